@@ -1,0 +1,55 @@
+// Text file services: line-oriented reading and writing of DOS text files
+// (CP437, CR LF line ends, Ctrl-Z at the start of a line ends the text).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace tv {
+
+constexpr std::size_t kReadLineMax = 121;
+constexpr std::size_t kLineBufferSize = 125;
+constexpr std::size_t kWriteLineMax = 128;
+
+struct TextFile {
+    enum class Mode { Read, Write };
+    bool Open = false;
+    Mode FileMode = Mode::Read;
+    std::string Name;
+    int Handle = -1;
+    std::uint64_t Position = 0;
+    std::uint64_t Size = 0;
+    std::string LineBuffer;
+
+    // Reading is buffered: this many bytes from bufferStart are in the buffer.
+    std::string readBuffer;
+    std::uint64_t bufferStart = 0;
+    // Written files go to a temporary file that replaces the target on close.
+    std::string hostPath;
+    std::string tempPath;
+    bool writeFailed = false;
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+};
+
+bool FileExists(const Environment& env, std::string_view name);
+bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, std::string_view mode);
+bool ReadLine(TextFile& file, std::string& destination);
+bool AtEndOfFile(TextFile& file);
+// Writes the text, expanded and cut to the maximum, then CR LF.
+bool WriteLine(const Environment& env, TextFile& file, std::string_view text, std::size_t maximum);
+// Writes the text as it stands (no expansion), cut to the maximum, then CR LF:
+// for values a user typed, which must read back exactly as they were.
+bool WriteLineAsTyped(TextFile& file, std::string_view text, std::size_t maximum);
+// For a file open for writing: true when every write and the close succeeded and
+// the file now stands under its name; otherwise the old file is left as it was.
+bool CloseTextFile(TextFile& file);
+void Substring(std::string& destination, std::string_view source, std::size_t start, std::size_t count);
+
+}  // namespace tv

@@ -1,0 +1,4 @@
+#include "form/form_menu.h"
+namespace tv {
+void FormMenu(App&) {}
+}  // namespace tv

@@ -1,0 +1,4 @@
+#include "info/packet_menu.h"
+namespace tv {
+void ShowPacketMenu(App&) {}
+}  // namespace tv

@@ -1,0 +1,5 @@
+#include "info/pager.h"
+namespace tv {
+void ShowTextFile(App&) {}
+void MorePrompt(App&) {}
+}  // namespace tv

@@ -1,0 +1,34 @@
+// The PC clock: 18.2 ticks a second, from a monotonic clock.
+#pragma once
+#include <cstdint>
+
+namespace tv {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint64_t NowMs() = 0;  // monotonic milliseconds
+    virtual void SleepMs(std::uint64_t ms) = 0;
+    std::uint64_t Ticks() { return NowMs() / 55; }
+};
+
+// Milliseconds for a number of ticks, 18.2 ticks a second.
+inline std::uint64_t TicksToMs(long ticks) { return ticks <= 0 ? 0 : static_cast<std::uint64_t>(ticks) * 10000 / 182; }
+
+class SteadyClock : public Clock {
+public:
+    std::uint64_t NowMs() override;
+    void SleepMs(std::uint64_t ms) override;
+};
+
+// Time that passes only when a test (or a wait of the program) says so.
+class FakeClock : public Clock {
+public:
+    std::uint64_t NowMs() override { return now; }
+    void SleepMs(std::uint64_t ms) override { now += ms; slept += ms; }
+    void Advance(std::uint64_t ms) { now += ms; }
+    std::uint64_t now = 1000000;
+    std::uint64_t slept = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,66 @@
+// Environment snapshot with DOS-style case-insensitive lookup.
+#include "platform/environment.h"
+
+#include <strings.h>
+
+extern char** environ;
+
+namespace tv {
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+}  // namespace
+
+Environment Environment::FromProcess(int argc, char** argv) {
+    Environment env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        auto eq = entry.find('=');
+        if (eq == std::string_view::npos) continue;
+        env.variables.emplace_back(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
+    }
+    for (int i = 0; i < argc; ++i) env.parameters.emplace_back(argv[i]);
+    return env;
+}
+
+std::optional<std::string> Environment::Get(std::string_view name) const {
+    for (const auto& [k, v] : variables)
+        if (SameName(k, name)) return v;
+    return std::nullopt;
+}
+
+void Environment::Set(std::string name, std::string value) {
+    for (auto& [k, v] : variables)
+        if (SameName(k, name)) {
+            v = std::move(value);
+            return;
+        }
+    variables.emplace_back(std::move(name), std::move(value));
+}
+
+void Environment::Unset(std::string_view name) {
+    std::erase_if(variables, [&](const auto& kv) { return SameName(kv.first, name); });
+}
+
+std::string Environment::Parameter(int n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= parameters.size()) return {};
+    return parameters[static_cast<std::size_t>(n)];
+}
+
+std::vector<std::string> Environment::ToEnvp() const {
+    std::vector<std::string> out;
+    out.reserve(variables.size());
+    for (const auto& [k, v] : variables) out.push_back(k + "=" + v);
+    return out;
+}
+
+}  // namespace tv

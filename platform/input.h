@@ -1,0 +1,80 @@
+// Keyboard and mouse input as the PC gave it: DOS key codes (character code, or
+// scan code x 256 for an extended key) and the left mouse button with its cell.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/clock.h"
+
+namespace tv {
+
+struct InputEvent {
+    enum class Type { Key, Mouse };
+    Type type = Type::Key;
+    std::uint16_t key = 0;  // Type::Key: the DOS key code
+    bool leftDown = false;  // Type::Mouse: left button state after the event
+    int column = 1;         // Type::Mouse: pointer cell, 1-based
+    int row = 1;
+
+    static InputEvent Key(std::uint16_t code) { return {Type::Key, code, false, 1, 1}; }
+    static InputEvent Mouse(bool down, int column, int row) { return {Type::Mouse, 0, down, column, row}; }
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Waits at most timeoutMs (negative: without limit) for the next event.
+    virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
+    // Drops every key the terminal has already sent but nobody has read yet.
+    virtual void DiscardPendingKeys() = 0;
+    // True when the terminal can report the mouse; turns reporting on.
+    virtual bool EnableMouse() = 0;
+};
+
+// Thrown by ScriptedInput when the program waits for a key the script does not have:
+// a test's way of ending a program loop without a real keyboard.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("scripted input exhausted") {}
+};
+
+// Input for tests: a list of events, with time passing on a fake clock while the
+// program waits with a timeout.
+class ScriptedInput : public InputSource {
+public:
+    explicit ScriptedInput(FakeClock& clock) : clock_(clock) {}
+
+    std::optional<InputEvent> Poll(int timeoutMs) override {
+        if (!events.empty()) {
+            InputEvent e = events.front();
+            events.pop_front();
+            return e;
+        }
+        if (timeoutMs < 0) throw ScriptExhausted();
+        clock_.Advance(static_cast<std::uint64_t>(timeoutMs));
+        return std::nullopt;
+    }
+    void DiscardPendingKeys() override {
+        for (std::size_t i = 0; i < pendingOnDiscard && !events.empty(); ++i) events.pop_front();
+        pendingOnDiscard = 0;
+    }
+    bool EnableMouse() override { return mouseAvailable; }
+
+    void Key(std::uint16_t code) { events.push_back(InputEvent::Key(code)); }
+    void Type(const char* text) {
+        for (const char* p = text; *p; ++p) Key(static_cast<std::uint8_t>(*p));
+    }
+    void Mouse(bool down, int column, int row) { events.push_back(InputEvent::Mouse(down, column, row)); }
+
+    std::deque<InputEvent> events;
+    // How many of the next events count as already sent by the terminal, so that
+    // DiscardPendingKeys drops them (keys typed ahead).
+    std::size_t pendingOnDiscard = 0;
+    bool mouseAvailable = true;
+
+private:
+    FakeClock& clock_;
+};
+
+}  // namespace tv

@@ -1,0 +1,4 @@
+#include "shell/main_menu.h"
+namespace tv {
+void MainMenu(App&) {}
+}  // namespace tv

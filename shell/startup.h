@@ -1,0 +1,9 @@
+// Start-up, the screen frame, and the exit question at the end of a run.
+#pragma once
+
+namespace tv {
+struct App;
+void DrawFrame(App& app);
+// The whole run: start-up, main menu, exit question, final clear.
+int RunProgram(App& app);
+}  // namespace tv

@@ -1,0 +1,15 @@
+// The one text expansion of the program: %NAME% environment variables, %0-%9
+// parameters and ~NNN character codes, the result cut at 128 characters.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace tv {
+
+constexpr std::size_t kExpandedMax = 128;
+
+std::string ExpandText(std::string_view text, const Environment& env);
+
+}  // namespace tv
