@@ -4,6 +4,8 @@
 namespace tv {
 struct App;
 void DrawFrame(App& app);
+// Asks "Save information to TANVERON.CFG? "; true for Y.
+bool AskExitQuestion(App& app);
 // The whole run: start-up, main menu, exit question, final clear.
 int RunProgram(App& app);
 }  // namespace tv

@@ -70,7 +70,6 @@ private:
     bool blink_ = false;
     int baseFore_ = 7, baseBack_ = 0;
     bool reverse_ = false;
-    bool cursorHidden_ = false;
     std::vector<std::vector<Cell>> saved_;
     std::uint64_t lastPresentMs_ = 0;
 };

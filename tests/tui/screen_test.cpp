@@ -1,0 +1,191 @@
+// Screen output services and text expansion on the headless grid.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_app.h"
+#include "tui/expand_text.h"
+
+namespace tv {
+namespace {
+
+using test::Attr;
+
+TEST(ExpandText, Cases) {
+    Environment env;
+    env.parameters = {"C:\\TANVERON.EXE", "first"};
+    env.Set("Sysop", "Bob");
+    struct Case {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"100% sure", "100% sure"},
+        {"end%", "end%"},
+        {"50%off", "50"},
+        {"a%%b", "ab"},
+        {"by %SYSOP%!", "by Bob!"},
+        {"[%UNSET_VAR_X%]", "[]"},
+        {"%0|%1|%2", "C:\\TANVERON.EXE|first|"},
+        {"~65~66", "AB"},
+        {"~321", "A"},  // modulo 256
+        {"~<red>", "~<red>"},
+        {"a~bc~", "abc"},
+        {"x%name\r%y", "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpandText(c.input, env), c.expected) << c.input;
+    EXPECT_EQ(ExpandText(std::string(200, 'x'), env).size(), 128u);
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    test::TestApp t;
+    Screen& s = t.app.screen;
+    void SetUp() override { s.ClearScreen(7, 0); }
+};
+
+TEST_F(ScreenTest, PrintTextTagsAndColours) {
+    struct Case {
+        const char* input;
+        const char* shown;
+        std::vector<std::uint8_t> attrs;  // one per shown cell
+    } cases[] = {
+        {"<red>Hi<normal>!", "Hi!", {Attr(4, 1), Attr(4, 1), Attr(7, 1)}},
+        {"<purple>x", "<purple>x", std::vector<std::uint8_t>(9, Attr(7, 1))},
+        {"~<red>", "<red>", std::vector<std::uint8_t>(5, Attr(7, 1))},
+        {"<YELLOW>a<bold>", "a", {Attr(14, 1)}},
+        {"<blue><bold>b", "b", {Attr(9, 1)}},
+        {"<blink>c", "c", {static_cast<std::uint8_t>(Attr(7, 1) | 0x80)}},
+        {"<highlight>d", "d", {Attr(15, 0)}},
+        {"a<b", "a<b", std::vector<std::uint8_t>(3, Attr(7, 1))},
+    };
+    for (const auto& c : cases) {
+        s.ClearScreen(7, 0);
+        s.SetColour(7, 1);
+        s.Locate(1, 1);
+        s.PrintText(c.input);
+        s.ResetColour();
+        EXPECT_EQ(t.Text(1, 1, static_cast<int>(std::string(c.shown).size())), c.shown) << c.input;
+        for (std::size_t i = 0; i < c.attrs.size(); ++i)
+            EXPECT_EQ(t.Attr(static_cast<int>(i) + 1, 1), c.attrs[i]) << c.input << " cell " << i;
+    }
+}
+
+TEST_F(ScreenTest, ReverseTagFromWhiteOnBlack) {
+    s.SetColour(7, 0);
+    s.PrintText("<reverse>R<normal>N");
+    EXPECT_EQ(t.Attr(1, 1), Attr(0, 7));
+    EXPECT_EQ(t.Attr(2, 1), Attr(7, 0));
+}
+
+TEST_F(ScreenTest, MonochromeMapsTagColoursAndBoxes) {
+    t.display.monochrome = true;
+    s.DetectDisplay();
+    s.SetColour(9, 0);
+    s.PrintText("a<red>b<bright red>c<underline>d");
+    EXPECT_EQ(t.Attr(1, 1), Attr(15, 0));
+    EXPECT_EQ(t.Attr(2, 1), Attr(7, 0));
+    EXPECT_EQ(t.Attr(3, 1), Attr(15, 0));
+    EXPECT_EQ(t.Attr(4, 1), Attr(1, 1));
+    s.DrawBox(1, 1, 0, 3, 3, 10, 10);
+    EXPECT_EQ(t.Attr(10, 10), Attr(7, 0));
+}
+
+TEST_F(ScreenTest, TeletypeScrollsAtTheLastCell) {
+    s.Locate(1, 1);
+    s.PrintText("top");
+    s.Locate(79, 25);
+    s.PrintText("ab");  // the second character fills the last cell
+    EXPECT_EQ(t.Text(1, 24, 1), " ");
+    EXPECT_EQ(t.Text(79, 24, 2), "ab");
+    EXPECT_EQ(s.CursorColumn(), 1);
+    EXPECT_EQ(s.CursorRow(), 25);
+    s.Locate(1, 1);
+    EXPECT_NE(t.Text(1, 1, 3), "top");  // scrolled away
+}
+
+TEST_F(ScreenTest, PrintRawLineEndsScrollOnlyOnTheLastRow) {
+    s.Locate(5, 3);
+    s.PrintRaw("\r\n");
+    EXPECT_EQ(s.CursorColumn(), 1);
+    EXPECT_EQ(s.CursorRow(), 4);
+    s.Locate(1, 1);
+    s.PrintText("first");
+    s.Locate(1, 25);
+    s.PrintText("last");
+    s.PrintRaw("\r\n");
+    EXPECT_EQ(t.Text(1, 24, 4), "last");
+    EXPECT_EQ(t.Text(1, 25, 4), "    ");
+    EXPECT_EQ(s.CursorRow(), 25);
+}
+
+TEST_F(ScreenTest, TabBellAndBackspace) {
+    s.SetColour(14, 1);
+    s.Locate(3, 2);
+    s.PrintText("a\tb\x07");
+    EXPECT_EQ(t.Text(3, 2, 7), "a    b");
+    EXPECT_EQ(t.Attr(5, 2), Attr(7, 0));  // tab blanks keep their colour
+    EXPECT_EQ(t.display.bells, 1);
+    s.PrintText("\x08X");
+    EXPECT_EQ(t.Text(9, 2, 1), "X");
+}
+
+TEST_F(ScreenTest, BoxFillAndShadow) {
+    s.SetColour(3, 5);
+    s.DrawBox(1, 10, 1, 6, 31, 23, 9);
+    EXPECT_EQ(t.Char(23, 9), 0xDA);
+    EXPECT_EQ(t.Char(53, 9), 0xBF);
+    EXPECT_EQ(t.Char(23, 14), 0xC0);
+    EXPECT_EQ(t.Char(53, 14), 0xD9);
+    EXPECT_EQ(t.Char(30, 9), 0xC4);
+    EXPECT_EQ(t.Char(23, 12), 0xB3);
+    EXPECT_EQ(t.Attr(23, 9), Attr(10, 1));
+    EXPECT_EQ(t.Char(30, 12), ' ');
+    EXPECT_EQ(t.Attr(30, 12), Attr(0, 1));
+    EXPECT_EQ(t.Attr(54, 10), Attr(7, 0));  // no shadow unless asked for
+    s.PrintText("x");
+    EXPECT_EQ(t.Attr(1, 1), Attr(3, 5));  // colour unchanged by the box
+
+    s.DrawBox(2, 14, 4, 3, 10, 2, 2);
+    EXPECT_EQ(t.Char(2, 2), 0xC9);
+    EXPECT_EQ(t.Char(11, 4), 0xBC);
+
+    s.boxShadow = true;
+    s.DrawBox(1, 15, 1, 3, 5, 60, 10);
+    EXPECT_EQ(t.Attr(65, 11), Attr(8, 0));
+    EXPECT_EQ(t.Attr(66, 12), Attr(8, 0));
+    EXPECT_EQ(t.Attr(65, 10), Attr(7, 0));
+    EXPECT_EQ(t.Attr(61, 13), Attr(7, 0));
+    EXPECT_EQ(t.Attr(62, 13), Attr(8, 0));
+    EXPECT_EQ(t.Attr(66, 13), Attr(8, 0));
+
+    s.Locate(7, 7);
+    s.FillRect(7, 0, "\xB0", 21, 80, 1, 4);
+    for (int r = 4; r <= 24; ++r) EXPECT_EQ(t.Row(r), std::string(80, '\xB0'));
+    EXPECT_EQ(s.CursorColumn(), 7);
+    EXPECT_EQ(s.CursorRow(), 7);
+}
+
+TEST_F(ScreenTest, SaveAndRestoreNest) {
+    s.PrintText("one");
+    const CellGrid before = s.Grid();
+    const int outer = s.SaveScreen();
+    s.DrawBox(1, 1, 2, 5, 5, 1, 1);
+    const CellGrid middle = s.Grid();
+    const int inner = s.SaveScreen();
+    s.ClearScreen(4, 4);
+    s.Locate(9, 9);
+    s.RestoreScreen(inner);
+    EXPECT_EQ(s.Grid().cells, middle.cells);
+    s.RestoreScreen(outer);
+    EXPECT_EQ(s.Grid().cells, before.cells);
+    EXPECT_EQ(s.CursorColumn(), 9);  // the cursor stays where the drawing left it
+}
+
+TEST_F(ScreenTest, DelayWaitsOnTheClockAndShowsTheScreen) {
+    const auto start = t.clock.now;
+    const int presents = t.display.presents;
+    s.Delay(55);
+    EXPECT_NEAR(static_cast<double>(t.clock.now - start), 3022.0, 1.0);
+    EXPECT_GT(t.display.presents, presents);
+}
+
+}  // namespace
+}  // namespace tv

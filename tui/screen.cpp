@@ -1,0 +1,315 @@
+// Screen output services on the program's own cell grid. The grid is sent to the
+// display only when the program is about to wait (Present), so a burst of
+// drawing costs the terminal what it finally shows.
+#include "tui/screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "tui/expand_text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::uint64_t kFrameMs = 16;
+
+struct BoxChars {
+    std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+constexpr BoxChars kSingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+constexpr BoxChars kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+
+std::uint8_t MakeAttr(int fg, int bg, bool blink) {
+    int a = (bg * 16 + fg) & 0xFF;
+    if (blink) a |= 0x80;
+    return static_cast<std::uint8_t>(a);
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Colour tags that set a foreground colour.
+int ColourTag(std::string_view name) {
+    static constexpr std::array<std::string_view, 16> names = {
+        "black", "blue", "green", "cyan", "red", "magenta", "brown", "white",
+        "gray", "bright blue", "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+Screen::Screen(Display& display, Clock& clock, const Environment& env) : display_(display), clock_(clock), env_(env) {}
+
+void Screen::DetectDisplay() { monochrome_ = display_.Monochrome(); }
+
+void Screen::ClearScreen(int fg, int bg) {
+    fore_ = baseFore_ = fg;
+    back_ = baseBack_ = bg;
+    blink_ = false;
+    const std::uint8_t attr = MakeAttr(fg, bg, false);
+    for (Cell& cell : grid_.cells) cell = Cell{' ', attr};
+    Locate(1, 1);
+}
+
+void Screen::SetColour(int fg, int bg) {
+    if (monochrome_ && fg == 9) fg = 15;
+    fore_ = baseFore_ = fg;
+    back_ = baseBack_ = bg;
+}
+
+void Screen::ResetColour() {
+    fore_ = baseFore_;
+    back_ = baseBack_;
+    blink_ = false;
+    reverse_ = false;
+}
+
+void Screen::Locate(int column, int row) {
+    grid_.cursorColumn = std::clamp(column, 1, kColumns);
+    grid_.cursorRow = std::clamp(row, 1, kRows);
+}
+
+std::uint8_t Screen::CurrentAttribute() const { return MakeAttr(fore_, back_, blink_); }
+
+int Screen::MapTagColour(int fg) const {
+    if (!monochrome_) return fg;
+    if (fg == 0 || fg == 7) return fg;
+    return fg <= 8 ? 7 : 15;
+}
+
+bool Screen::ApplyTag(std::string_view rawName) {
+    const std::string name = Lower(rawName);
+    if (int fg = ColourTag(name); fg >= 0) {
+        fore_ = MapTagColour(fg);
+    } else if (name == "bold") {
+        fore_ = MapTagColour(fore_ | 8);
+    } else if (name == "blink") {
+        blink_ = true;
+    } else if (name == "highlight") {
+        fore_ = 15;
+        back_ = 0;
+    } else if (name == "normal") {
+        fore_ = baseFore_;
+        back_ = baseBack_;
+        blink_ = false;
+    } else if (name == "reverse") {
+        if (fore_ == 7 && back_ == 0) {
+            fore_ = 0;
+            reverse_ = true;
+        }
+        baseBack_ = back_;
+        back_ = 7;
+    } else if (name == "underline") {
+        if (monochrome_) {
+            fore_ = 1;
+            back_ = 1;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Screen::PrintText(std::string_view text) {
+    const std::string expanded = Expand(text);
+    if (reverse_ && fore_ == 7) fore_ = 0;
+    const std::size_t n = expanded.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = expanded[i];
+        if (c == '~' && i + 1 < n && expanded[i + 1] == '<') {  // a literal "<"
+            PutChar('<');
+            i += 2;
+            continue;
+        }
+        if (c == '<') {
+            const std::size_t close = expanded.find('>', i + 1);
+            if (close != std::string::npos && ApplyTag(std::string_view(expanded).substr(i + 1, close - i - 1))) {
+                i = close + 1;
+                continue;
+            }
+            // Not a tag: the "<" and the character after it are shown as they are.
+            PutChar('<');
+            if (i + 1 < n) PutChar(static_cast<std::uint8_t>(expanded[i + 1]));
+            i += 2;
+            continue;
+        }
+        PutChar(static_cast<std::uint8_t>(c));
+        ++i;
+    }
+}
+
+void Screen::PutChar(std::uint8_t c) {
+    switch (c) {
+        case 7:
+            display_.Bell();
+            return;
+        case 8:
+            if (grid_.cursorColumn > 1) --grid_.cursorColumn;
+            return;
+        case 9: {
+            // Blanks up to the next tab stop (every 8 columns), colours left alone.
+            do {
+                grid_.At(grid_.cursorColumn, grid_.cursorRow).ch = ' ';
+                if (grid_.cursorColumn == kColumns) {
+                    grid_.cursorColumn = 1;
+                    LineFeed();
+                    return;
+                }
+                ++grid_.cursorColumn;
+            } while ((grid_.cursorColumn - 1) % 8 != 0);
+            return;
+        }
+        case 10:
+            LineFeed();
+            return;
+        case 13:
+            grid_.cursorColumn = 1;
+            return;
+        default:
+            WriteCell(c);
+    }
+}
+
+void Screen::WriteCell(std::uint8_t c) {
+    grid_.At(grid_.cursorColumn, grid_.cursorRow) = Cell{c, CurrentAttribute()};
+    if (grid_.cursorColumn < kColumns) {
+        ++grid_.cursorColumn;
+        return;
+    }
+    grid_.cursorColumn = 1;
+    LineFeed();
+}
+
+void Screen::LineFeed() {
+    if (grid_.cursorRow < kRows) {
+        ++grid_.cursorRow;
+        return;
+    }
+    ScrollUp();
+    PresentIfDue();
+}
+
+void Screen::ScrollUp() {
+    // The new bottom row takes the colour of the cell under the cursor, as the
+    // PC's teletype output does.
+    const std::uint8_t attr = grid_.At(grid_.cursorColumn, kRows).attr;
+    std::copy(grid_.cells.begin() + kColumns, grid_.cells.end(), grid_.cells.begin());
+    std::fill(grid_.cells.end() - kColumns, grid_.cells.end(), Cell{' ', attr});
+}
+
+void Screen::PrintRaw(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        switch (c) {
+            case 7:
+                display_.Bell();
+                break;
+            case 8:
+                if (grid_.cursorColumn > 1) --grid_.cursorColumn;
+                break;
+            case 10:
+                LineFeed();
+                break;
+            case 13:
+                grid_.cursorColumn = 1;
+                break;
+            default: {
+                // Teletype output keeps the colour the cell already has.
+                grid_.At(grid_.cursorColumn, grid_.cursorRow).ch = c;
+                if (grid_.cursorColumn < kColumns) {
+                    ++grid_.cursorColumn;
+                } else {
+                    grid_.cursorColumn = 1;
+                    LineFeed();
+                }
+            }
+        }
+    }
+}
+
+void Screen::HideCursor() { grid_.cursorVisible = false; }
+
+void Screen::ShowCursor() { grid_.cursorVisible = true; }
+
+void Screen::DrawBox(int style, int fg, int bg, int height, int width, int column, int row) {
+    if (monochrome_ && fg == 1) fg = 7;
+    if (monochrome_ && fg == 9) fg = 15;
+    const BoxChars& box = style == 1 ? kSingleBox : kDoubleBox;
+    const std::uint8_t inside = MakeAttr(0, bg, false);
+    const std::uint8_t frame = MakeAttr(fg, bg, false);
+    auto put = [&](int c, int r, std::uint8_t ch, std::uint8_t attr) {
+        if (c >= 1 && c <= kColumns && r >= 1 && r <= kRows) grid_.At(c, r) = Cell{ch, attr};
+    };
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) put(c, r, ' ', inside);
+    const int right = column + width - 1, bottom = row + height - 1;
+    for (int c = column + 1; c < right; ++c) {
+        put(c, row, box.horizontal, frame);
+        put(c, bottom, box.horizontal, frame);
+    }
+    for (int r = row + 1; r < bottom; ++r) {
+        put(column, r, box.vertical, frame);
+        put(right, r, box.vertical, frame);
+    }
+    put(column, row, box.topLeft, frame);
+    put(right, row, box.topRight, frame);
+    put(column, bottom, box.bottomLeft, frame);
+    put(right, bottom, box.bottomRight, frame);
+    if (boxShadow) {
+        auto shade = [&](int c, int r) {
+            if (c >= 1 && c <= kColumns && r >= 1 && r <= kRows) grid_.At(c, r).attr = MakeAttr(8, 0, false);
+        };
+        for (int r = row + 1; r <= bottom; ++r) {
+            shade(right + 1, r);
+            shade(right + 2, r);
+        }
+        for (int c = column + 2; c <= column + width + 1; ++c) shade(c, bottom + 1);
+    }
+}
+
+void Screen::FillRect(int fg, int bg, std::string_view text, int height, int width, int column, int row) {
+    const std::string expanded = Expand(text);
+    if (expanded.empty()) return;
+    const Cell cell{static_cast<std::uint8_t>(expanded[0]), MakeAttr(fg, bg, false)};
+    for (int r = std::max(row, 1); r < row + height && r <= kRows; ++r)
+        for (int c = std::max(column, 1); c < column + width && c <= kColumns; ++c) grid_.At(c, r) = cell;
+}
+
+int Screen::SaveScreen() {
+    saved_.emplace_back(grid_.cells.begin(), grid_.cells.end());
+    return static_cast<int>(saved_.size());
+}
+
+void Screen::RestoreScreen(int handle) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > saved_.size()) return;
+    const auto& cells = saved_[static_cast<std::size_t>(handle - 1)];
+    std::copy(cells.begin(), cells.end(), grid_.cells.begin());
+    // Saves nest: restoring one releases it and any made after it.
+    saved_.resize(static_cast<std::size_t>(handle - 1));
+}
+
+void Screen::Delay(int ticks) {
+    Present();
+    clock_.SleepMs(TicksToMs(ticks));
+}
+
+std::string Screen::Expand(std::string_view text) const { return ExpandText(text, env_); }
+
+void Screen::Present() {
+    display_.Present(grid_);
+    lastPresentMs_ = clock_.NowMs();
+}
+
+void Screen::PresentIfDue() {
+    if (clock_.NowMs() - lastPresentMs_ >= kFrameMs) Present();
+}
+
+}  // namespace tv
