@@ -3,7 +3,7 @@
 # As root it uses apt-get; otherwise it names the missing packages and stops.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config make libncurses-dev libzip-dev libvterm-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux arj unzip zip)
+          libgtest-dev libgmock-dev libbenchmark-dev tmux arj unzip zip python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
