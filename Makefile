@@ -1,9 +1,11 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan run test clean
+.PHONY: all deps build build-asan build-fuzz run test fuzz fuzz-smoke clean
 
 all: build
 
@@ -23,9 +25,19 @@ run: build
 	@cp -n examples/packet/*.TVR run/ 2>/dev/null || true
 	@cd run && PATH="$(CURDIR)/$(BUILD)/shell:$(CURDIR)/$(BUILD)/tools/pkzip:$$PATH" tanveron
 
-test: build build-asan
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTANVERON_FUZZ=ON -DTANVERON_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	scripts/run-fuzz.sh $(FUZZ_BUILD) 20
+
+# Fuzzing for as long as asked: make fuzz FUZZ_SECONDS=3600
+fuzz: build-fuzz
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
