@@ -7,15 +7,15 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/key_decoder.h"
 #include "tui/screen.h"
 
 namespace tv {
 
+// The key codes come from the terminal's key decoder; these are the names the
+// screens use besides them.
 namespace keys {
-constexpr std::uint16_t kTab = 9, kEnter = 13, kEsc = 27, kBackspace = 8;
-constexpr std::uint16_t kShiftTab = 0x0F00, kHome = 0x4700, kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4B00,
-                        kRight = 0x4D00, kEnd = 0x4F00, kDown = 0x5000, kPgDn = 0x5100, kIns = 0x5200,
-                        kDel = 0x5300, kF1 = 0x3B00;
+constexpr std::uint16_t kEsc = kEscape, kPgUp = kPageUp, kPgDn = kPageDown, kIns = kInsert, kDel = kDelete;
 }  // namespace keys
 
 constexpr std::size_t kKeyQueueSize = 15;
@@ -32,15 +32,17 @@ public:
     void QueueKeys(std::string_view text);
     void DetectMouse();
     bool MouseButtonDown();
+    // A terminal draws its own pointer: there is nothing to show or hide.
     void ShowPointer() {}
     void HidePointer() {}
-    // Resets the mouse after a menu run: the press being followed is forgotten.
+    // Resets the mouse after a menu run: the pointer goes back to the middle.
     void ResetMouse();
 
     // Reads the next key from the shared queue without touching LastKey or the
     // mouse, waiting as long as it takes (the DOS character input).
     std::uint16_t ReadKeyDirect();
-    // Blocks until some input (a key or a mouse change) has arrived.
+    // Blocks until some input (a key or a mouse event) has arrived; returns at
+    // once when a key or an unseen mouse event is already waiting.
     void WaitForInput();
 
     bool MousePresent() const { return mousePresent_; }
@@ -51,21 +53,28 @@ public:
     std::uint16_t LastKey = keys::kEsc;
 
 private:
-    // Takes events from the terminal into the queue; waits at most timeoutMs
-    // (negative: as long as it takes) when nothing has arrived yet. True when
-    // something arrived.
-    bool Pump(int timeoutMs);
+    // Takes one event from the input, waiting at most timeoutMs (negative: as
+    // long as it takes). True when an event arrived.
+    bool PumpOnce(int timeoutMs);
+    // Takes what has already arrived, without waiting, until a key is queued or
+    // a mouse event came (each mouse event is seen by one look at the button).
+    void Drain();
+    // Shows the screen, then waits for the next event.
+    void BlockForEvent();
     void Take(const InputEvent& e);
+    // Drops every waiting key, also those the terminal has sent but we have not taken.
+    void DiscardWaitingKeys();
+    std::uint16_t PopKey();
 
     InputSource& input_;
     Clock& clock_;
     Screen& screen_;
     std::deque<std::uint16_t> queue_;
-    std::deque<InputEvent> held_;  // keys that arrived while the queue was full
     bool mouseLooked_ = false;
     bool mousePresent_ = false;
     bool buttonDown_ = false;
-    int pointerColumn_ = 1, pointerRow_ = 1;
+    bool mouseUnseen_ = false;  // a mouse event came and nobody has looked yet
+    int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
 };
 

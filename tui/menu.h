@@ -55,18 +55,28 @@ public:
     const MenuColours& Colours() const { return colours_; }
 
 private:
+    enum class Outcome { Running, Chosen, Escaped };
+
+    void RemoveEmptyItems();
     void DrawNormal(const MenuItem& item);
     void DrawHighlighted(const MenuItem& item);
     void MoveTo(std::size_t index);
+    Outcome ActOnKey(std::uint16_t key);
+    Outcome FollowMouse();
+    void EndRun(const Screen::ColourState& colours);
     std::ptrdiff_t SpatialMove(std::uint16_t key) const;
     std::ptrdiff_t HotKeySearch(std::uint16_t key) const;
+    bool Matches(const MenuItem& item, std::uint16_t key) const;
     std::ptrdiff_t ItemAt(int column, int row) const;
 
     Screen& screen_;
     Keyboard& keyboard_;
     std::vector<MenuItem> table_;
     MenuColours colours_;
-    std::size_t current_ = 0;
+    std::size_t count_ = 0;    // items of the running menu
+    std::size_t current_ = 0;  // index of the highlighted item
+    bool following_ = false;   // a button press is being followed
+    int pressColumn_ = 0, pressRow_ = 0;
 };
 
 }  // namespace tv

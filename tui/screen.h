@@ -38,6 +38,21 @@ public:
     // it (7 bell, 8 back, 9 tab, 10 LF, 13 CR, others in the current colour).
     void PutChar(std::uint8_t c);
 
+    // The whole colour state (current, base, blink, reverse), so that a routine
+    // drawing in colours of its own can leave the caller's colours as they were.
+    struct ColourState {
+        int fore, back;
+        bool blink;
+        int baseFore, baseBack;
+        bool reverse;
+    };
+    ColourState SaveColours() const;
+    void RestoreColours(const ColourState& state);
+    // Writes the character as a glyph (no control meaning) at the cursor in the
+    // given colour and moves the cursor one cell on, wrapping to the next row but
+    // never scrolling; the current colour is not changed.
+    void PutCell(std::uint8_t c, int fg, int bg);
+
     // Sends the grid to the display; called whenever the program is about to wait.
     void Present();
     // Sends the grid if the last send is older than a frame (about 60 a second), so

@@ -120,7 +120,7 @@ TEST_F(ScreenTest, TabBellAndBackspace) {
     s.SetColour(14, 1);
     s.Locate(3, 2);
     s.PrintText("a\tb\x07");
-    EXPECT_EQ(t.Text(3, 2, 7), "a    b");
+    EXPECT_EQ(t.Text(3, 2, 7), "a     b");
     EXPECT_EQ(t.Attr(5, 2), Attr(7, 0));  // tab blanks keep their colour
     EXPECT_EQ(t.display.bells, 1);
     s.PrintText("\x08X");

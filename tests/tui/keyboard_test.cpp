@@ -1,0 +1,217 @@
+// Keyboard services: key codes and LastKey, queued keys, the pause and the timed
+// wait, and the left mouse button, over a scripted input and a fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+std::string KeyName(std::uint16_t code) {
+    struct Named {
+        std::uint16_t code;
+        const char* name;
+    };
+    static constexpr Named names[] = {
+        {keys::kEnter, "Enter"}, {keys::kEsc, "Esc"},   {keys::kTab, "Tab"},     {keys::kUp, "Up"},
+        {keys::kDown, "Down"},   {keys::kLeft, "Left"}, {keys::kRight, "Right"}, {keys::kF1, "F1"},
+    };
+    for (const Named& n : names)
+        if (n.code == code) return n.name;
+    if (code > 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
+    return "code " + std::to_string(code);
+}
+
+std::string KeyNames(const std::vector<std::uint16_t>& codes) {
+    std::string s;
+    for (std::uint16_t c : codes) s += (s.empty() ? "" : " ") + KeyName(c);
+    return s;
+}
+
+// A key the script ends with: reading it proves that nothing else was waiting.
+constexpr std::uint16_t kSentinel = keys::kF1;
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    test::TestApp t;
+    Keyboard& kb = t.app.keyboard;
+
+    std::vector<std::uint16_t> Read(std::size_t n) {
+        std::vector<std::uint16_t> got;
+        for (std::size_t i = 0; i < n; ++i) got.push_back(kb.ReadKey());
+        return got;
+    }
+};
+
+TEST_F(KeyboardTest, ReadKeyGivesCodesAndKeepsTheLastOne) {
+    EXPECT_EQ(kb.LastKey, keys::kEsc) << "before any key is read";
+    t.input.Key(keys::kUp);
+    t.input.Key(keys::kEsc);
+    t.input.Key('a');
+    EXPECT_EQ(kb.ReadKey(), 18432);
+    EXPECT_EQ(kb.LastKey, 18432);
+    EXPECT_EQ(kb.ReadKey(), 27);
+    EXPECT_EQ(kb.ReadKey(), 'a');
+    EXPECT_EQ(kb.LastKey, 'a');
+}
+
+TEST_F(KeyboardTest, QueueKeys) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::uint16_t> typedBefore;  // sent by the terminal, not yet read
+        bool takenBefore;                        // ... and already taken into the queue
+        std::vector<std::uint16_t> expected;
+    } cases[] = {
+        {"two extended pairs", "\xFF" "H" "\xFF" "H", {}, false, {keys::kUp, keys::kUp}},
+        {"down twice", "\xFF\x50\xFF\x50", {}, false, {keys::kDown, keys::kDown}},
+        {"a blank", " ", {}, false, {' '}},
+        {"mixed", "a\xFF\x4D" "b", {}, false, {'a', keys::kRight, 'b'}},
+        {"only the first 15 bytes", "abcdefghijklmnopqrst", {}, false,
+         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o'}},
+        {"expanded before pairing", "~255P~65", {}, false, {keys::kDown, 'A'}},
+        {"typed-ahead keys are lost", "\xFF" "H", {'q', 'r'}, false, {keys::kUp}},
+        {"a key already taken is lost", "\xFF" "H", {'q'}, true, {keys::kUp}},
+    };
+    for (const Case& c : cases) {
+        test::TestApp app;
+        Keyboard& k = app.app.keyboard;
+        for (std::uint16_t key : c.typedBefore) app.input.Key(key);
+        if (c.takenBefore) {
+            ASSERT_TRUE(k.KeyAvailable()) << c.name;
+        }
+        app.input.pendingOnDiscard = c.typedBefore.size() - (c.takenBefore ? 1 : 0);
+        app.input.Key(kSentinel);
+        k.QueueKeys(c.text);
+        std::vector<std::uint16_t> got;
+        for (std::size_t i = 0; i <= c.expected.size(); ++i) got.push_back(k.ReadKey());
+        std::vector<std::uint16_t> expected = c.expected;
+        expected.push_back(kSentinel);
+        EXPECT_EQ(KeyNames(got), KeyNames(expected)) << c.name;
+    }
+}
+
+TEST_F(KeyboardTest, EmptyQueueTextLeavesTheQueue) {
+    kb.QueueKeys("xy");
+    kb.QueueKeys("");
+    t.input.Key(kSentinel);
+    EXPECT_EQ(KeyNames(Read(3)), KeyNames({'x', 'y', kSentinel}));
+}
+
+TEST_F(KeyboardTest, PauseForKey) {
+    struct Case {
+        const char* name;
+        std::uint16_t keystroke;
+        std::uint16_t lastKey;
+        std::vector<std::uint16_t> readAfter;  // what ReadKey gives next
+    } cases[] = {
+        {"Esc", keys::kEsc, 3099, {kSentinel}},
+        {"a letter", 'a', 3072 + 'a', {kSentinel}},
+        {"Enter", keys::kEnter, 3085, {kSentinel}},
+        // The character half of Up is 0; its scan code 0x48 ("H") stays waiting.
+        {"an extended key", keys::kUp, 3072, {0x48, kSentinel}},
+    };
+    for (const Case& c : cases) {
+        test::TestApp app;
+        Keyboard& k = app.app.keyboard;
+        k.QueueKeys("zz");              // waiting in the queue
+        app.input.Key('t');             // typed ahead, already sent
+        app.input.pendingOnDiscard = 1;
+        app.input.Key(c.keystroke);
+        app.input.Key(kSentinel);
+        k.PauseForKey();
+        EXPECT_EQ(k.LastKey, c.lastKey) << c.name;
+        std::vector<std::uint16_t> got;
+        for (std::size_t i = 0; i < c.readAfter.size(); ++i) got.push_back(k.ReadKey());
+        EXPECT_EQ(KeyNames(got), KeyNames(c.readAfter)) << c.name;
+    }
+}
+
+TEST_F(KeyboardTest, WaitForKeyWithoutAKeyLastsItsTicks) {
+    const std::uint64_t start = t.clock.NowMs();
+    kb.WaitForKey(10);
+    const std::uint64_t waited = t.clock.NowMs() - start;
+    EXPECT_GT(waited, 9u * 55u);
+    EXPECT_LE(waited, 10u * 55u);
+    EXPECT_EQ(kb.LastKey, keys::kEsc);
+}
+
+TEST_F(KeyboardTest, WaitForKeyEndsAtOnceOnAKeyAndDiscardsIt) {
+    t.input.Key('k');
+    t.input.Key('l');  // typed ahead as well
+    t.input.pendingOnDiscard = 1;
+    t.input.Key(kSentinel);
+    const std::uint64_t start = t.clock.NowMs();
+    kb.WaitForKey(10);
+    EXPECT_EQ(t.clock.NowMs(), start);
+    EXPECT_EQ(kb.LastKey, 'k');
+    EXPECT_EQ(KeyName(kb.ReadKey()), KeyName(kSentinel));
+}
+
+TEST_F(KeyboardTest, FlushKeysKeepsTheLastDiscardedKey) {
+    kb.QueueKeys("xyz");
+    kb.FlushKeys();
+    EXPECT_EQ(kb.LastKey, 'z');
+    EXPECT_FALSE(kb.KeyAvailable());
+    kb.FlushKeys();
+    EXPECT_EQ(kb.LastKey, 'z') << "nothing waiting: LastKey unchanged";
+}
+
+TEST_F(KeyboardTest, ReadKeyDirectLeavesLastKeyAndIgnoresTheMouse) {
+    kb.DetectMouse();
+    t.input.Mouse(true, 3, 4);
+    t.input.Key('a');
+    EXPECT_EQ(kb.ReadKeyDirect(), 'a');
+    EXPECT_EQ(kb.LastKey, keys::kEsc);
+}
+
+TEST_F(KeyboardTest, HeldButtonReadsAsEnterUntilReleased) {
+    t.input.Mouse(true, 5, 7);
+    t.input.Key('b');
+    EXPECT_EQ(kb.ReadKey(), 'b') << "before a mouse has been looked for, the button means nothing";
+
+    kb.DetectMouse();
+    ASSERT_TRUE(kb.MousePresent());
+    t.input.Mouse(true, 5, 7);
+    EXPECT_EQ(kb.ReadKey(), keys::kEnter);
+    EXPECT_EQ(kb.ReadKey(), keys::kEnter) << "every call while the button is held";
+    EXPECT_EQ(kb.LastKey, keys::kEnter);
+    t.input.Mouse(false, 5, 7);
+    t.input.Key('c');
+    EXPECT_EQ(kb.ReadKey(), 'c');
+    EXPECT_THROW(kb.ReadKey(), ScriptExhausted) << "released: ReadKey waits for a key";
+}
+
+TEST_F(KeyboardTest, MouseButtonDownRecordsTheCellWhileDown) {
+    kb.DetectMouse();
+    t.input.Mouse(true, 12, 6);
+    t.input.Mouse(false, 30, 20);  // a quick click: both reports arrive together
+    EXPECT_TRUE(kb.MouseButtonDown());
+    EXPECT_EQ(kb.MouseColumn(), 12);
+    EXPECT_EQ(kb.MouseRow(), 6);
+    EXPECT_FALSE(kb.MouseButtonDown()) << "the release is seen by the next look";
+    EXPECT_EQ(kb.MouseColumn(), 12);
+    EXPECT_EQ(kb.MouseRow(), 6);
+}
+
+TEST_F(KeyboardTest, WithoutAMouseTheButtonIsNeverDown) {
+    t.input.mouseAvailable = false;
+    kb.DetectMouse();
+    EXPECT_TRUE(kb.MouseLooked());
+    EXPECT_FALSE(kb.MousePresent());
+    t.input.Mouse(true, 1, 1);
+    EXPECT_FALSE(kb.MouseButtonDown());
+}
+
+TEST_F(KeyboardTest, TheScreenIsShownBeforeWaiting) {
+    t.app.screen.Locate(1, 1);
+    t.app.screen.PrintText("Waiting");
+    EXPECT_THROW(kb.ReadKey(), ScriptExhausted);
+    EXPECT_EQ(t.display.shown, t.app.screen.Grid());
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,305 @@
+// The menu engine on the headless display: how items look, every way of moving
+// the highlight and choosing, empty items, and the end of a run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+using test::Attr;
+
+constexpr std::uint8_t kHighlight = Attr(15, 2);
+constexpr int kFirstColumn = 10, kTop = 5, kWidth = 12;
+
+struct Press {
+    bool down;
+    int column, row;
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    test::TestApp t;
+    MenuEngine& m = t.app.menu;
+    Screen& s = t.app.screen;
+    int count = 0;
+
+    void SetUp() override {
+        s.ClearScreen(7, 0);
+        m.SetStandardColours();
+    }
+    // One column of items at column 10 from row 5 down, 12 cells wide.
+    void DefineColumn(const std::vector<std::string>& texts) {
+        m.BeginMenu();
+        count = 0;
+        for (const std::string& text : texts) m.AddMenuItem(0, 0, kWidth, kTop + count++, kFirstColumn, text);
+    }
+    int Run(const std::vector<std::uint16_t>& keys) {
+        for (std::uint16_t k : keys) t.input.Key(k);
+        return m.RunMenu(count);
+    }
+    // Rows of the column whose first cell is in the highlighted look.
+    std::vector<int> HighlightedRows() const {
+        std::vector<int> rows;
+        for (int r = kTop; r < kTop + count; ++r)
+            if (t.Attr(kFirstColumn, r) == kHighlight) rows.push_back(r);
+        return rows;
+    }
+};
+
+const std::vector<std::string> kFour = {" &Alpha", " &Beta", " &Gamma", " &Delta"};
+
+TEST_F(MenuTest, LooksOfItems) {
+    // Colours all different, so every cell shows which look it got.
+    m.SetMenuColours(7, 0, 14, 4, 0, 3, 2, 5, 1, 0, 1, 1);
+    EXPECT_TRUE(s.boxShadow);
+    m.BeginMenu();
+    m.AddMenuItem(0, 0, 8, 5, 10, "&Open");
+    m.AddMenuItem(0, 0, 8, 6, 10, "Sa&ve&&x");
+    m.AddMenuItem(0, 0, 6, 7, 10, "A very long text");
+    s.SetColour(3, 4);
+    s.HideCursor();
+    t.input.Key(keys::kEsc);
+    EXPECT_EQ(m.RunMenu(3), 0);
+
+    EXPECT_EQ(t.Text(10, 5, 8), "Open    ");
+    for (int c = 10; c < 18; ++c) EXPECT_EQ(t.Attr(c, 5), Attr(0, 3)) << "highlighted, column " << c;
+
+    EXPECT_EQ(t.Text(10, 6, 8), "Save&x  ");
+    const std::uint8_t normal = Attr(7, 0), hot = Attr(14, 4), fill = Attr(2, 5);
+    const std::vector<std::uint8_t> second = {normal, normal, hot, normal, hot, normal, fill, fill};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(t.Attr(10 + i, 6), second[static_cast<std::size_t>(i)]) << "column " << 10 + i;
+
+    EXPECT_EQ(t.Text(10, 7, 17), "A very long text ") << "shown whole in the normal look";
+    for (int c = 10; c < 26; ++c) EXPECT_EQ(t.Attr(c, 7), normal) << "column " << c;
+
+    EXPECT_EQ(s.CurrentAttribute(), Attr(3, 4)) << "colours restored";
+    EXPECT_TRUE(s.Grid().cursorVisible);
+    EXPECT_FALSE(s.boxShadow);
+    EXPECT_EQ(m.Colours().BoxShadow, 0);
+
+    m.BeginMenu();
+    m.AddMenuItem(0, 0, 8, 5, 10, "&Open");
+    m.AddMenuItem(0, 0, 6, 7, 10, "A very long text");
+    t.input.Key(keys::kEnd);
+    t.input.Key(keys::kEnter);
+    EXPECT_EQ(m.RunMenu(2), 2);
+    EXPECT_EQ(t.Text(10, 7, 16), "A very long text");
+    for (int c = 10; c < 16; ++c) EXPECT_EQ(t.Attr(c, 7), Attr(0, 3)) << "cut to its width, column " << c;
+    EXPECT_EQ(t.Attr(16, 7), normal);
+}
+
+TEST_F(MenuTest, FirstDrawWithTheProgramsColours) {
+    DefineColumn(kFour);
+    EXPECT_THROW(m.RunMenu(count), ScriptExhausted);  // drawn, then waiting for input
+    EXPECT_EQ(t.display.shown, s.Grid()) << "the menu is on the terminal while it waits";
+    EXPECT_FALSE(s.Grid().cursorVisible);
+    EXPECT_EQ(t.Text(kFirstColumn, 5, kWidth), " Alpha      ");
+    for (int c = kFirstColumn; c < kFirstColumn + kWidth; ++c) EXPECT_EQ(t.Attr(c, 5), kHighlight) << "column " << c;
+    EXPECT_EQ(t.Text(kFirstColumn, 6, kWidth), " Beta       ");
+    for (int c = kFirstColumn; c < kFirstColumn + kWidth; ++c)
+        EXPECT_EQ(t.Attr(c, 6), c == kFirstColumn + 1 ? Attr(14, 1) : Attr(15, 1)) << "column " << c;
+}
+
+TEST_F(MenuTest, NavigationKeys) {
+    using namespace keys;
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        int expected;
+    } cases[] = {
+        {"Enter at once", {kEnter}, 1},
+        {"Down", {kDown, kEnter}, 2},
+        {"Down then Up", {kDown, kUp, kEnter}, 1},
+        {"Up on the top item wraps to the bottom", {kUp, kEnter}, 4},
+        {"Down on the bottom item wraps to the top", {kEnd, kDown, kEnter}, 1},
+        {"Left and Right change nothing", {kDown, keys::kLeft, kRight, kEnter}, 2},
+        {"Tab", {kTab, kTab, kEnter}, 3},
+        {"Tab on the last item", {kEnd, kTab, kEnter}, 1},
+        {"Shift-Tab on the first item", {kShiftTab, kEnter}, 4},
+        {"Shift-Tab", {kEnd, kShiftTab, kEnter}, 3},
+        {"End and Home", {kEnd, kHome, kEnter}, 1},
+        {"End", {kEnd, kEnter}, 4},
+        {"Page keys and F1 are ignored", {kPgDn, kPgUp, kF1, kDown, kEnter}, 2},
+        {"Esc anywhere", {kDown, kDown, kEsc}, 0},
+    };
+    for (const Case& c : cases) {
+        DefineColumn(kFour);
+        EXPECT_EQ(Run(c.keys), c.expected) << c.name;
+        if (c.expected > 0) {
+            EXPECT_EQ(HighlightedRows(), std::vector<int>{kTop + c.expected - 1}) << c.name;
+        }
+    }
+}
+
+TEST_F(MenuTest, SpatialMoves) {
+    using namespace keys;
+    struct Pos {
+        int column, row;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pos> items;
+        std::vector<std::uint16_t> keys;
+        int expected;
+    } cases[] = {
+        {"Right in a row", {{10, 5}, {30, 5}, {10, 6}, {30, 6}}, {kRight, kEnter}, 2},
+        {"Down keeps the column", {{10, 5}, {30, 5}, {10, 6}, {30, 6}}, {kRight, kDown, kEnter}, 4},
+        {"Right wraps to the row's first item", {{10, 5}, {30, 5}, {10, 6}, {30, 6}}, {kRight, kRight, kEnter}, 1},
+        {"Left wraps to the row's last item", {{10, 5}, {30, 5}, {10, 6}, {30, 6}}, {keys::kLeft, kEnter}, 2},
+        {"Up wraps to the nearest column of the bottom row", {{30, 5}, {10, 5}, {10, 6}, {30, 6}}, {kUp, kEnter}, 4},
+        {"nearer row beats nearer column", {{10, 5}, {11, 8}, {40, 6}}, {kDown, kEnter}, 2},
+        {"equal distance: the lowest index", {{20, 5}, {30, 6}, {10, 6}}, {kDown, kEnter}, 2},
+        {"within the 4095 bound", {{1, 1}, {32, 2}}, {kDown, kEnter}, 2},
+        {"at the 4095 bound nothing moves", {{1, 1}, {33, 2}}, {kDown, kEnter}, 1},
+    };
+    for (const Case& c : cases) {
+        m.BeginMenu();
+        for (const Pos& p : c.items) m.AddMenuItem(0, 0, 5, p.row, p.column, "&x");
+        for (std::uint16_t k : c.keys) t.input.Key(k);
+        EXPECT_EQ(m.RunMenu(static_cast<int>(c.items.size())), c.expected) << c.name;
+    }
+}
+
+TEST_F(MenuTest, HotKeys) {
+    using namespace keys;
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int selects, style;
+        std::vector<std::uint16_t> keys;
+        int expected;
+    } cases[] = {
+        {"upper case chooses at once", kFour, 1, 0, {'G'}, 3},
+        {"lower case as well", kFour, 1, 0, {'d'}, 4},
+        {"the highlighted item's own letter", kFour, 1, 0, {'a'}, 1},
+        {"a letter of no item is ignored", kFour, 1, 0, {'z', kDown, kEnter}, 2},
+        {"same letter: the item after the highlight", {"&Apple", "&Bear", "&Avocado", "&Cat"}, 1, 0, {'a'}, 3},
+        {"same letter: wrapping to the start", {"&Apple", "&Bear", "&Avocado", "&Cat"}, 1, 0, {kEnd, 'A'}, 1},
+        {"same letter from the second of them", {"&Apple", "&Bear", "&Avocado", "&Cat"}, 1, 0, {kDown, kDown, 'a'}, 1},
+        {"only moving: then Enter", {"&Apple", "&Bear", "&Cat"}, 0, 0, {'c', kEnter}, 3},
+        {"only moving: the other item with the letter", {"&Apple", "&Avocado"}, 0, 0, {'a', kEnter}, 2},
+        {"only moving: and back", {"&Apple", "&Avocado"}, 0, 0, {'a', 'a', kEnter}, 1},
+        {"marker style: no marker, no hot key", {"&Bear", "Apple"}, 1, 0, {'a', kEnter}, 1},
+        {"marker style: the letter after the first marker", {"x", "a&b&c"}, 1, 0, {'c', 'B'}, 2},
+        {"first-letter style", {"Apple", "Bear", "&Cat"}, 1, 1, {'b'}, 2},
+        {"first-letter style: & is a letter", {"Apple", "Bear", "&Cat"}, 1, 1, {'&'}, 3},
+        {"first-letter style: a marked letter means nothing", {"Apple", "Bear", "&Cat"}, 1, 1, {'c', kEnter}, 1},
+    };
+    for (const Case& c : cases) {
+        m.SetMenuColours(15, 1, 14, 1, 15, 2, 15, 1, c.selects, c.style, 1, 0);
+        DefineColumn(c.texts);
+        EXPECT_EQ(Run(c.keys), c.expected) << c.name;
+        EXPECT_TRUE(t.input.events.empty()) << c.name << ": keys left unread";
+        t.input.events.clear();
+    }
+}
+
+TEST_F(MenuTest, FirstLetterStyleShowsTheMarkerAndColoursTheFirstLetter) {
+    m.SetMenuColours(15, 1, 14, 1, 15, 2, 15, 1, 1, 1, 1, 0);
+    DefineColumn({"Apple", "&Cat"});
+    EXPECT_EQ(Run({keys::kEsc}), 0);
+    EXPECT_EQ(t.Text(kFirstColumn, 6, 5), "&Cat ");
+    EXPECT_EQ(t.Attr(kFirstColumn, 6), Attr(14, 1));
+    EXPECT_EQ(t.Attr(kFirstColumn + 1, 6), Attr(15, 1));
+}
+
+TEST_F(MenuTest, ExtraKeyCodes) {
+    auto define = [&] {
+        m.BeginMenu();
+        m.AddMenuItem(0, 0, 10, 5, 10, "&Alpha");
+        m.AddMenuItem(0x2020, 0, 10, 6, 10, "Plain");  // both bytes set: no key has this code
+        m.AddMenuItem(keys::kF1, 0, 10, 7, 10, "Help");
+        m.AddMenuItem('Q', 0, 10, 8, 10, "Quit");
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        int expected;
+    } cases[] = {
+        {"an extended key code", {keys::kF1}, 3},
+        {"0x2020 matches neither a blank nor its scan code", {' ', 0x2000, keys::kEnter}, 1},
+        {"a code is matched exactly, without case folding", {'q', keys::kEnter}, 1},
+        {"a character code", {'Q'}, 4},
+    };
+    for (const Case& c : cases) {
+        define();
+        count = 4;
+        EXPECT_EQ(Run(c.keys), c.expected) << c.name;
+    }
+}
+
+TEST_F(MenuTest, EmptyItemsAreRemovedAndNumbersKept) {
+    DefineColumn({"&One", "", "&Three", "", "&Five"});
+    EXPECT_EQ(Run({keys::kDown, keys::kEnter}), 3);
+    ASSERT_EQ(m.MenuTable().size(), 3u);
+    EXPECT_EQ(m.MenuTable()[2].Number, 5);
+    EXPECT_EQ(t.Row(6), std::string(80, ' ')) << "an empty item is not drawn";
+
+    DefineColumn({"&One", "", "&Three", "", "&Five"});
+    EXPECT_EQ(Run({'f'}), 5);
+    DefineColumn({"&One", "", "&Three", "", "&Five"});
+    EXPECT_EQ(Run({keys::kEnd, keys::kShiftTab, keys::kEnter}), 3);
+}
+
+TEST_F(MenuTest, QueuedKeysActAfterTheFirstDraw) {
+    DefineColumn(kFour);
+    t.app.keyboard.QueueKeys("\xFF\x50\xFF\x50");
+    EXPECT_EQ(Run({keys::kEnter}), 3);
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{7});
+}
+
+TEST_F(MenuTest, Mouse) {
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        std::vector<std::uint16_t> keysAfter;  // typed after the presses
+        int expected;
+    } cases[] = {
+        {"a click on an item", {{true, 12, 7}, {false, 12, 7}}, {}, 3},
+        {"press on one, drag to another, release",
+         {{true, 12, 5}, {true, 14, 6}, {true, 15, 8}, {false, 15, 8}}, {}, 4},
+        {"the cell just right of an item counts", {{true, kFirstColumn + kWidth, 6}, {false, kFirstColumn + kWidth, 6}}, {}, 2},
+        {"one cell further is no item", {{true, kFirstColumn + kWidth + 1, 6}, {false, 40, 6}}, {keys::kEnter}, 1},
+        {"release outside: nothing chosen, the menu goes on",
+         {{true, 12, 6}, {true, 40, 20}, {false, 40, 20}}, {keys::kEnter}, 2},
+        {"a key while the button is held comes first",
+         {{true, 12, 6}}, {keys::kEsc}, 0},
+    };
+    for (const Case& c : cases) {
+        DefineColumn(kFour);
+        for (const Press& p : c.presses) t.input.Mouse(p.down, p.column, p.row);
+        EXPECT_EQ(Run(c.keysAfter), c.expected) << c.name;
+        EXPECT_TRUE(t.input.events.empty()) << c.name << ": input left unread";
+        t.input.events.clear();
+        if (c.expected > 0) {
+            EXPECT_EQ(HighlightedRows(), std::vector<int>{kTop + c.expected - 1}) << c.name;
+        }
+    }
+}
+
+TEST_F(MenuTest, MouseIsLookedForOnceByTheFirstRun) {
+    EXPECT_FALSE(t.app.keyboard.MouseLooked());
+    DefineColumn(kFour);
+    EXPECT_EQ(Run({keys::kEsc}), 0);
+    EXPECT_TRUE(t.app.keyboard.MousePresent());
+    t.input.mouseAvailable = false;  // a second look would find none
+    DefineColumn(kFour);
+    t.input.Mouse(true, 12, 6);
+    t.input.Mouse(false, 12, 6);
+    EXPECT_EQ(Run({}), 2);
+}
+
+TEST_F(MenuTest, WithoutAMouseClicksMeanNothing) {
+    t.input.mouseAvailable = false;
+    DefineColumn(kFour);
+    t.input.Mouse(true, 12, 7);
+    t.input.Mouse(false, 12, 7);
+    EXPECT_EQ(Run({keys::kEnter}), 1);
+}
+
+}  // namespace
+}  // namespace tv
