@@ -40,6 +40,9 @@ struct TextFile {
 
 bool FileExists(const Environment& env, std::string_view name);
 bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, std::string_view mode);
+// Delivers the next line, at most its first 121 characters (up to a NUL). The
+// rest of a longer line is skipped up to its CR, so the next call always starts
+// at the following line.
 bool ReadLine(TextFile& file, std::string& destination);
 bool AtEndOfFile(TextFile& file);
 // Writes the text, expanded and cut to the maximum, then CR LF.

@@ -46,10 +46,19 @@ struct App {
     TextFile PagerFile;
     AppRecord record;
     std::string ConfigName;
+    // The screen WriteConfig saved before drawing its notice; the save operation
+    // restores it when the save ends (-1 when there is none).
+    int SavedScreen = -1;
 
     // Shared by the main menu and its sub-screens.
     std::string SubmenuShown = "NO";
     std::string ViewFileName;
+
+    // The pager's state for the file it is showing, reset at the start of every run.
+    std::string PagerLine;
+    int LinesOnPage = 0;
+    bool StopPaging = false;
+    bool NonStop = false;
 
     // Shared by the field editing routines of the forms.
     std::string PromptText, EditBuffer, FieldResult;

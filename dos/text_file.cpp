@@ -1,0 +1,336 @@
+// Text file services: test for a file, open it for reading or writing, read and
+// write one line at a time, test for the end of the text, close; and Substring.
+//
+// Reading behaves as if the file were read one byte at a time from the record's
+// Position, but the bytes come through a buffer filled by large positioned reads,
+// so a long file costs one system call per chunk, never per byte, and is never
+// held in memory as a whole.
+//
+// Writing never touches the file it replaces until the very end: lines go to a
+// temporary file in the same folder, every write is checked, and closing flushes
+// the temporary file to disk and renames it over the old one. Any failure removes
+// the temporary file and leaves the old file exactly as it was.
+#include "dos/text_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/host_files.h"
+#include "tui/expand_text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kStrVarMax = 127;
+constexpr char kCtrlZ = '\x1A';
+
+// ---- opening and closing -------------------------------------------------
+
+void ForgetRecord(TextFile& file) {
+    file.Open = false;
+    file.FileMode = TextFile::Mode::Read;
+    file.Name.clear();
+    file.Handle = -1;
+    file.Position = 0;
+    file.Size = 0;
+    file.LineBuffer.clear();
+    file.LineBuffer.shrink_to_fit();
+    file.readBuffer.clear();
+    file.readBuffer.shrink_to_fit();
+    file.bufferStart = 0;
+    file.hostPath.clear();
+    file.tempPath.clear();
+    file.writeFailed = false;
+}
+
+void MarkOpen(TextFile& file, TextFile::Mode mode, std::string name, int handle, std::uint64_t size) {
+    file.Open = true;
+    file.FileMode = mode;
+    file.Name = std::move(name);
+    file.Handle = handle;
+    file.Position = 0;
+    file.Size = size;
+    file.LineBuffer.reserve(kLineBufferSize);
+}
+
+bool OpenForReading(TextFile& file, const std::string& name) {
+    const auto hostPath = FindHostName(name);
+    if (!hostPath) return false;
+    // Non-blocking, so that a FIFO or a device of that name cannot hang us
+    // before fstat shows that it is not a file.
+    const int fd = ::open(hostPath->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    MarkOpen(file, TextFile::Mode::Read, name, fd, static_cast<std::uint64_t>(st.st_size));
+    file.hostPath = *hostPath;
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The file a save replaces: the entry of that name, or the file a symbolic
+// link of that name points to (so the link survives the save).
+std::string ResolveTarget(const std::string& hostPath) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hostPath;
+    char resolved[PATH_MAX];
+    if (::realpath(hostPath.c_str(), resolved)) return resolved;
+    return hostPath;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string LeafOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A hidden name next to the target; the leaf is shortened so the whole name
+// stays within the file system's limit.
+std::string TempTemplate(const std::string& target) {
+    return FolderOf(target) + "." + LeafOf(target).substr(0, 200) + ".XXXXXX";
+}
+
+// Gives the new file the old file's permissions and owner (or the permissions
+// of any newly created file), before a single byte is written to it.
+bool TakeOverAttributes(int fd, const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
+        // Only a privileged user may hand the file to another owner; otherwise
+        // the file is ours anyway, so a refusal changes nothing.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not permitted: the new file stays ours.
+        }
+        return ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    if (errno != ENOENT) return false;
+    return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+}
+
+bool OpenForWriting(TextFile& file, const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    const std::string target = ResolveTarget(HostNameForNew(name));
+    if (target.empty() || LeafOf(target).empty()) return false;
+    std::string temp = TempTemplate(target);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!TakeOverAttributes(fd, target)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    MarkOpen(file, TextFile::Mode::Write, name, fd, 0);
+    file.hostPath = target;
+    file.tempPath = std::move(temp);
+    return true;
+}
+
+// Makes a finished rename survive a power cut; a folder that cannot be opened
+// or flushed does not make the save fail, the file is already in place.
+void FlushFolder(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool FinishWriting(TextFile& file) {
+    bool ok = !file.writeFailed;
+    if (ok && ::fsync(file.Handle) != 0) ok = false;
+    if (::close(file.Handle) != 0) ok = false;
+    if (ok && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) != 0) ok = false;
+    if (ok)
+        FlushFolder(file.hostPath);
+    else
+        ::unlink(file.tempPath.c_str());
+    return ok;
+}
+
+// ---- reading -------------------------------------------------------------
+
+enum class Fill { Ok, End, Error };
+
+// Makes the byte at pos available in the read buffer.
+Fill BufferAt(TextFile& file, std::uint64_t pos) {
+    if (pos >= file.bufferStart && pos - file.bufferStart < file.readBuffer.size()) return Fill::Ok;
+    file.readBuffer.resize(kReadChunk);
+    ssize_t got;
+    do {
+        got = ::pread(file.Handle, file.readBuffer.data(), kReadChunk, static_cast<off_t>(pos));
+    } while (got < 0 && errno == EINTR);
+    file.readBuffer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    file.bufferStart = pos;
+    if (got < 0) return Fill::Error;
+    return got == 0 ? Fill::End : Fill::Ok;
+}
+
+// The buffered bytes from pos on, no further than the end of the file.
+std::string_view BufferedFrom(const TextFile& file, std::uint64_t pos) {
+    const std::size_t offset = static_cast<std::size_t>(pos - file.bufferStart);
+    const std::size_t inBuffer = file.readBuffer.size() - offset;
+    const std::size_t toEnd = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size - pos, inBuffer));
+    return std::string_view(file.readBuffer).substr(offset, toEnd);
+}
+
+void KeepInLineBuffer(TextFile& file, std::string_view bytes) {
+    const std::size_t room = kLineBufferSize - std::min(kLineBufferSize, file.LineBuffer.size());
+    file.LineBuffer.append(bytes.substr(0, room));
+}
+
+// What the destination receives of a line: up to a NUL, at most 121 characters.
+void DeliverLine(const std::string& line, std::string& destination) {
+    const std::size_t nul = line.find('\0');
+    destination.assign(line, 0, std::min({nul, line.size(), kReadLineMax}));
+}
+
+// ---- writing -------------------------------------------------------------
+
+// Writes all bytes at Position. A file size limit must give a failed write, not
+// end the program, so SIGXFSZ is ignored while the write runs.
+bool WriteAtPosition(TextFile& file, std::string_view bytes) {
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    bool ok = true;
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(file.Handle, bytes.data(), bytes.size(), static_cast<off_t>(file.Position));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            ok = false;
+            break;
+        }
+        file.Position += static_cast<std::uint64_t>(put);
+        file.Size = std::max(file.Size, file.Position);
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    return ok;
+}
+
+bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) {
+    if (!file.Open || file.FileMode != TextFile::Mode::Write) return false;
+    // After a failed write the file is incomplete and will not replace the old
+    // one, so nothing more is written.
+    if (file.writeFailed) return false;
+    std::string line(text.substr(0, maximum));
+    line += "\r\n";
+    if (!WriteAtPosition(file, line)) file.writeFailed = true;
+    return !file.writeFailed;
+}
+
+}  // namespace
+
+TextFile::~TextFile() {
+    if (!Open) return;
+    ::close(Handle);
+    if (FileMode == Mode::Write) ::unlink(tempPath.c_str());
+}
+
+bool FileExists(const Environment& env, std::string_view name) {
+    const auto hostPath = FindHostName(ExpandText(name, env));
+    if (!hostPath) return false;
+    struct stat st {};
+    return ::stat(hostPath->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, std::string_view mode) {
+    const std::string expanded = ExpandText(name, env);
+    if (file.Open) return false;
+    if (mode == "r" || mode == "R") return FileExists(env, name) && OpenForReading(file, expanded);
+    if (mode == "w" || mode == "W") return OpenForWriting(file, expanded);
+    return false;
+}
+
+// A line longer than the line buffer is delivered as its first 121 characters
+// like any other long line; the rest of it, up to its CR, is skipped, so the
+// next call starts at the following line whatever the line's length.
+bool ReadLine(TextFile& file, std::string& destination) {
+    destination.clear();
+    file.LineBuffer.clear();
+    if (!file.Open || file.FileMode != TextFile::Mode::Read || file.Position >= file.Size) return false;
+    std::uint64_t pos = file.Position;
+    bool endedByCr = false;
+    while (pos < file.Size) {
+        const Fill fill = BufferAt(file, pos);
+        if (fill == Fill::Error) return false;
+        if (fill == Fill::End) {
+            file.Size = pos;  // the file has become shorter since it was opened
+            break;
+        }
+        const std::string_view chunk = BufferedFrom(file, pos);
+        const std::size_t cr = chunk.find('\r');
+        KeepInLineBuffer(file, chunk.substr(0, cr));
+        if (cr != std::string_view::npos) {
+            // The byte after the CR (normally LF) is passed over unexamined.
+            pos = std::min<std::uint64_t>(pos + cr + 2, file.Size);
+            endedByCr = true;
+            break;
+        }
+        pos += chunk.size();
+    }
+    if (!endedByCr && pos == file.Position) return false;
+    file.Position = pos;
+    DeliverLine(file.LineBuffer, destination);
+    return true;
+}
+
+bool AtEndOfFile(TextFile& file) {
+    if (!file.Open || file.Position >= file.Size) return true;
+    if (file.FileMode != TextFile::Mode::Read) return true;
+    if (BufferAt(file, file.Position) != Fill::Ok) return true;
+    return file.readBuffer[static_cast<std::size_t>(file.Position - file.bufferStart)] == kCtrlZ;
+}
+
+bool WriteLine(const Environment& env, TextFile& file, std::string_view text, std::size_t maximum) {
+    if (!file.Open || file.FileMode != TextFile::Mode::Write) return false;
+    return WriteLineBytes(file, ExpandText(text, env), maximum);
+}
+
+bool WriteLineAsTyped(TextFile& file, std::string_view text, std::size_t maximum) {
+    return WriteLineBytes(file, text, maximum);
+}
+
+bool CloseTextFile(TextFile& file) {
+    if (!file.Open) return false;
+    bool ok = true;
+    if (file.FileMode == TextFile::Mode::Write)
+        ok = FinishWriting(file);
+    else
+        ::close(file.Handle);
+    ForgetRecord(file);
+    return ok;
+}
+
+void Substring(std::string& destination, std::string_view source, std::size_t start, std::size_t count) {
+    if (start == 0 || start > source.size()) {
+        destination.clear();
+        return;
+    }
+    destination.assign(source.substr(start - 1, std::min(count, kStrVarMax)));
+}
+
+}  // namespace tv

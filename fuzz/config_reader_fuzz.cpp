@@ -1,0 +1,112 @@
+// Fuzzes the configuration file reader: any bytes as TANVERON.CFG must load
+// without a crash or a hang into fields of at most 121 characters with no NUL
+// and no CR; the line reader must make progress on every line it delivers; and
+// what was loaded, saved and loaded again must come back unchanged.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dos/text_file.h"
+#include "platform/caps_lock.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "platform/input.h"
+#include "record/app.h"
+
+namespace {
+
+std::string scratchFolder;
+
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
+// A scratch folder for the whole run, on a memory file system when there is one,
+// made the current folder and removed at exit.
+void EnterScratchFolder() {
+    static bool entered = false;
+    if (entered) return;
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                          : std::filesystem::temp_directory_path();
+    std::string folder = (base / "tanveron-fuzz-XXXXXX").string();
+    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) __builtin_trap();
+    scratchFolder = folder;
+    std::atexit(RemoveScratchFolder);
+    entered = true;
+}
+
+struct HeadlessProgram {
+    tv::FakeClock clock;
+    tv::ScriptedInput input{clock};
+    tv::HeadlessDisplay display;
+    tv::FakeCapsLock capsLock;
+    tv::Environment env;
+    tv::App app{tv::Platform{display, input, clock, capsLock, env}};
+};
+
+std::vector<std::string> Load() {
+    HeadlessProgram program;
+    tv::LoadDefaults(program.app.record);
+    tv::LoadConfig(program.app);
+    if (program.app.ConfigFile.Open) __builtin_trap();
+    std::vector<std::string> fields;
+    for (const std::string* field : program.app.record.Fields()) fields.push_back(*field);
+    return fields;
+}
+
+void CheckField(const std::string& field) {
+    if (field.size() > tv::kReadLineMax) __builtin_trap();
+    if (field.find('\0') != std::string::npos || field.find('\r') != std::string::npos) __builtin_trap();
+}
+
+// Every line of the file, as the pager reads it: each delivered line moves the
+// position on, so the loop ends.
+void ReadAllLines() {
+    tv::Environment env;
+    tv::TextFile file;
+    if (!tv::OpenTextFile(env, file, "tanveron.cfg", "r")) __builtin_trap();
+    std::string line;
+    std::uint64_t before = file.Position;
+    while (tv::ReadLine(file, line)) {
+        CheckField(line);
+        if (file.Position <= before || file.Position > file.Size) __builtin_trap();
+        before = file.Position;
+        tv::AtEndOfFile(file);
+    }
+    if (!line.empty() || !tv::AtEndOfFile(file)) __builtin_trap();
+    tv::CloseTextFile(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EnterScratchFolder();
+    {
+        std::ofstream out("TANVERON.CFG", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ReadAllLines();
+    const std::vector<std::string> loaded = Load();
+    for (const std::string& field : loaded) CheckField(field);
+
+    // Saving what was loaded and loading it again changes nothing but the spare line.
+    {
+        HeadlessProgram program;
+        tv::LoadDefaults(program.app.record);
+        tv::LoadConfig(program.app);
+        if (!tv::WriteConfig(program.app)) __builtin_trap();
+    }
+    std::vector<std::string> expected = loaded;
+    expected[16].clear();
+    if (Load() != expected) __builtin_trap();
+    return 0;
+}

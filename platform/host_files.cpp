@@ -1,0 +1,100 @@
+// DOS file names on this host. Inside the program a name is CP437 and DOS-like
+// (any case, backslash or slash between folders); on disk it is UTF-8. A name
+// is looked up in its folder without regard to case (ASCII letters, as DOS
+// compares them), an exact match first; a file the program creates gets the
+// upper-case form of its name unless an entry of that name already exists.
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace tv {
+
+namespace {
+
+struct SplitName {
+    std::string folder;  // host folder with its trailing '/', empty for the current one
+    std::string leaf;    // UTF-8 name inside that folder
+};
+
+// The DOS name as a host path in UTF-8, split at its last folder separator.
+SplitName SplitHostName(std::string_view dosName) {
+    std::string path = Cp437NameToUtf8(dosName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Equal without regard to the case of ASCII letters. Bytes of multi-byte UTF-8
+// sequences are never ASCII, so folding them byte by byte is safe.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name DOS could not hold (empty, a NUL inside, or only a folder).
+bool UsableLeaf(std::string_view dosName, const SplitName& name) {
+    return !name.leaf.empty() && dosName.find('\0') == std::string_view::npos && name.leaf != "." &&
+           name.leaf != "..";
+}
+
+// The entry of the folder matching the leaf without regard to case; when
+// several do, the first in byte order, so the choice never depends on the
+// order in which the folder lists them.
+std::optional<std::string> FindIgnoringCase(const SplitName& name) {
+    DIR* dir = ::opendir(name.folder.empty() ? "." : name.folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        if (!SameNameIgnoringCase(candidate, name.leaf)) continue;
+        if (!best || candidate < *best) best = std::string(candidate);
+    }
+    ::closedir(dir);
+    if (!best) return std::nullopt;
+    return name.folder + *best;
+}
+
+std::string DosUpperCase(std::string_view utf8) {
+    std::string s(utf8);
+    std::transform(s.begin(), s.end(), s.begin(), AsciiUpper);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> FindHostName(std::string_view dosName) {
+    const SplitName name = SplitHostName(dosName);
+    if (!UsableLeaf(dosName, name)) return std::nullopt;
+    const std::string exact = name.folder + name.leaf;
+    if (EntryExists(exact)) return exact;
+    return FindIgnoringCase(name);
+}
+
+std::string HostNameForNew(std::string_view dosName) {
+    if (auto existing = FindHostName(dosName)) return *existing;
+    const SplitName name = SplitHostName(dosName);
+    return name.folder + DosUpperCase(name.leaf);
+}
+
+bool IsRegularFile(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace tv

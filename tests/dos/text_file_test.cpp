@@ -1,0 +1,319 @@
+// Text file services over small fixture files in a scratch folder: reading lines
+// (line ends, limits, Ctrl-Z, read-buffer boundaries), writing lines, opening and
+// closing, DOS name matching on the host, and Substring.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "dos/text_file.h"
+#include "platform/host_files.h"
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> FolderEntries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Printable form of a line for failure messages.
+std::string Show(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out.size() > 60 ? out.substr(0, 60) + "...(" + std::to_string(s.size()) + ")" : out;
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    test::ScratchFolder folder;
+    Environment env;
+    TextFile file;
+};
+
+TEST_F(TextFileTest, ReadLineDeliversLinesAsTheFileHoldsThem) {
+    const std::string x121(121, 'x'), y125(125, 'y'), z300(300, 'z');
+    // A CR just before the end of the first read chunk, its LF just after it.
+    const std::string acrossChunk = std::string(65535, 'a') + "\r\nnext\r\n";
+    // A CR as the first byte of the second chunk.
+    const std::string crStartsChunk = std::string(65536, 'b') + "\rXtail";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"CR LF ends lines", "one\r\ntwo\r\n", {"one", "two"}},
+        {"last line without CR LF", "one\r\nlast", {"one", "last"}},
+        {"CR at the very end", "abc\r", {"abc"}},
+        {"empty lines", "\r\n\r\n", {"", ""}},
+        {"byte after CR skipped unseen", "a\rXb\r\n", {"a", "b"}},
+        {"LF-only ends are no line ends", "a\nb\nc\n", {"a\nb\nc\n"}},
+        {"TAB and Ctrl-Z stay", "a\tb\x1A" "c\r\n", {"a\tb\x1A" "c"}},
+        {"Ctrl-Z line still readable", "x\r\n\x1A" "end\r\n", {"x", "\x1A" "end"}},
+        {"NUL ends the copied text", std::string("ab\0cd\r\nz", 8), {"ab", "z"}},
+        {"121 characters whole", x121 + "\r\nnext", {x121, "next"}},
+        {"125 characters cut to 121", y125 + "\r\nnext", {std::string(121, 'y'), "next"}},
+        {"longer line cut, rest skipped", z300 + "\r\nnext", {std::string(121, 'z'), "next"}},
+        {"long last line without end", z300, {std::string(121, 'z')}},
+        {"CR LF across read chunks", acrossChunk, {std::string(121, 'a'), "next"}},
+        {"CR first in a read chunk", crStartsChunk, {std::string(121, 'b'), "tail"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("FIXTURE.TXT", c.bytes);
+        ASSERT_TRUE(OpenTextFile(env, file, "FIXTURE.TXT", "r"));
+        for (const std::string& expected : c.lines) {
+            // Ctrl-Z at the start of the next line marks the end of the text,
+            // although the line can still be read.
+            EXPECT_EQ(AtEndOfFile(file), !expected.empty() && expected[0] == '\x1A');
+            std::string line = "old";
+            EXPECT_TRUE(ReadLine(file, line));
+            EXPECT_EQ(Show(line), Show(expected));
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(AtEndOfFile(file));
+            std::string line = "old";
+            EXPECT_FALSE(ReadLine(file, line));
+            EXPECT_EQ(line, "");
+        }
+        EXPECT_TRUE(CloseTextFile(file));
+        EXPECT_FALSE(file.Open);
+    }
+}
+
+TEST_F(TextFileTest, ClosedOrWritingRecordsDeliverNothing) {
+    std::string line = "old";
+    EXPECT_FALSE(ReadLine(file, line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(AtEndOfFile(file));
+    EXPECT_FALSE(WriteLine(env, file, "x", kWriteLineMax));
+    EXPECT_FALSE(CloseTextFile(file));
+
+    ASSERT_TRUE(OpenTextFile(env, file, "OUT.TXT", "w"));
+    line = "old";
+    EXPECT_FALSE(ReadLine(file, line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(AtEndOfFile(file));
+    EXPECT_TRUE(CloseTextFile(file));
+
+    folder.Write("IN.TXT", "line\r\n");
+    ASSERT_TRUE(OpenTextFile(env, file, "IN.TXT", "r"));
+    EXPECT_FALSE(WriteLine(env, file, "x", kWriteLineMax));
+    EXPECT_FALSE(WriteLineAsTyped(file, "x", kWriteLineMax));
+    EXPECT_TRUE(CloseTextFile(file));
+    EXPECT_EQ(folder.Read("IN.TXT"), "line\r\n");
+}
+
+TEST_F(TextFileTest, WriteLineExpandsAndCutsAndEndsWithCrLf) {
+    env.Set("SYSOP", "Bob");
+    const std::string long200(200, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool asTyped;
+        std::string written;
+    } cases[] = {
+        {"plain", "hello", false, "hello\r\n"},
+        {"empty", "", false, "\r\n"},
+        {"expanded", "by %SYSOP% ~65", false, "by Bob A\r\n"},
+        {"cut at 128", long200, false, std::string(128, 'w') + "\r\n"},
+        {"as typed keeps percent and tilde", "50%off ~7 files", true, "50%off ~7 files\r\n"},
+        {"as typed cut at 128", long200, true, std::string(128, 'w') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenTextFile(env, file, "OUT.TXT", "w"));
+        EXPECT_TRUE(c.asTyped ? WriteLineAsTyped(file, c.text, kWriteLineMax)
+                              : WriteLine(env, file, c.text, kWriteLineMax));
+        EXPECT_EQ(file.Size, c.written.size());
+        EXPECT_EQ(file.Position, c.written.size());
+        ASSERT_TRUE(CloseTextFile(file));
+        EXPECT_EQ(folder.Read("OUT.TXT"), c.written);
+    }
+}
+
+TEST_F(TextFileTest, SaveReplacesTheOldFileOnlyOnClose) {
+    folder.Write("DATA.TXT", "old contents\r\n");
+    ::chmod("DATA.TXT", 0640);
+    ASSERT_TRUE(OpenTextFile(env, file, "DATA.TXT", "w"));
+    EXPECT_TRUE(WriteLine(env, file, "new", kWriteLineMax));
+    EXPECT_EQ(folder.Read("DATA.TXT"), "old contents\r\n");
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_EQ(folder.Read("DATA.TXT"), "new\r\n");
+    EXPECT_EQ(fs::status("DATA.TXT").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
+
+    // Opened for writing and closed with nothing written: the file is empty.
+    ASSERT_TRUE(OpenTextFile(env, file, "DATA.TXT", "w"));
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_EQ(folder.Read("DATA.TXT"), "");
+}
+
+TEST_F(TextFileTest, NewFileGetsTheUsualPermissions) {
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(OpenTextFile(env, file, "NEW.TXT", "w"));
+    ASSERT_TRUE(CloseTextFile(file));
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat("NEW.TXT", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(TextFileTest, AbandonedWriteLeavesOldFileAndNoTemporaryFile) {
+    folder.Write("DATA.TXT", "keep me\r\n");
+    {
+        TextFile abandoned;
+        ASSERT_TRUE(OpenTextFile(env, abandoned, "DATA.TXT", "w"));
+        WriteLine(env, abandoned, "lost", kWriteLineMax);
+    }
+    EXPECT_EQ(folder.Read("DATA.TXT"), "keep me\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
+}
+
+TEST_F(TextFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
+    fs::create_directory("real");
+    folder.Write("real/TARGET.TXT", "old\r\n");
+    fs::create_symlink("real/TARGET.TXT", "LINK.TXT");
+    ASSERT_TRUE(OpenTextFile(env, file, "LINK.TXT", "w"));
+    WriteLine(env, file, "new", kWriteLineMax);
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+    EXPECT_EQ(folder.Read("real/TARGET.TXT"), "new\r\n");
+}
+
+TEST_F(TextFileTest, OpenFailuresLeaveTheRecordReusable) {
+    EXPECT_FALSE(OpenTextFile(env, file, "MISSING.TXT", "r"));
+    EXPECT_FALSE(file.Open);
+    EXPECT_FALSE(OpenTextFile(env, file, "NOFOLDER/X.TXT", "w"));
+    EXPECT_FALSE(file.Open);
+    EXPECT_FALSE(OpenTextFile(env, file, "A.TXT", "x"));
+
+    folder.Write("A.TXT", "a\r\n");
+    folder.Write("B.TXT", "b\r\n");
+    ASSERT_TRUE(OpenTextFile(env, file, "A.TXT", "r"));
+    EXPECT_EQ(file.Name, "A.TXT");
+    EXPECT_EQ(file.Size, 3u);
+    // Already open: refused, and the record still reads its own file.
+    EXPECT_FALSE(OpenTextFile(env, file, "B.TXT", "r"));
+    std::string line;
+    EXPECT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "a");
+    EXPECT_TRUE(CloseTextFile(file));
+    ASSERT_TRUE(OpenTextFile(env, file, "B.TXT", "r"));
+    EXPECT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "b");
+}
+
+TEST_F(TextFileTest, WhatCountsAsAFile) {
+    folder.Write("PLAIN.TXT", "x");
+    folder.Write("LOCKED.TXT", "x");
+    ::chmod("LOCKED.TXT", 0444);
+    fs::create_directory("FOLDER.TXT");
+    ASSERT_EQ(::mkfifo("PIPE.TXT", 0644), 0);
+    fs::create_symlink("GONE.TXT", "DANGLING.TXT");
+    struct Case {
+        const char* name;
+        bool exists;
+        bool opens;
+    } cases[] = {
+        {"PLAIN.TXT", true, true},  {"LOCKED.TXT", true, true}, {"FOLDER.TXT", false, false},
+        {"PIPE.TXT", true, false},  {"DANGLING.TXT", false, false}, {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileExists(env, c.name), c.exists);
+        // A FIFO fails at once instead of waiting for a writer.
+        EXPECT_EQ(OpenTextFile(env, file, c.name, "r"), c.opens);
+        CloseTextFile(file);
+    }
+    // Nor can such an entry be replaced by a save.
+    EXPECT_FALSE(OpenTextFile(env, file, "FOLDER.TXT", "w"));
+    EXPECT_FALSE(OpenTextFile(env, file, "PIPE.TXT", "w"));
+    EXPECT_TRUE(fs::is_fifo("PIPE.TXT"));
+}
+
+TEST_F(TextFileTest, DosNamesOnTheHost) {
+    folder.Write("tanveron.cfg", "lower\r\n");
+    env.Set("BASE", "tanveron");
+    struct Case {
+        const char* dosName;
+        bool exists;
+    } cases[] = {
+        {"Tanveron.CFG", true}, {"TANVERON.CFG", true}, {"%BASE%.Cfg", true}, {"TANVERON.CF", false},
+        {"./TANVERON.CFG", true}, {".\\TANVERON.CFG", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileExists(env, c.dosName), c.exists) << c.dosName;
+
+    // Saving under any spelling reuses the existing entry.
+    ASSERT_TRUE(OpenTextFile(env, file, "Tanveron.CFG", "w"));
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"tanveron.cfg"});
+
+    // A new file gets the upper-case name, CP437 letters as their UTF-8 glyphs.
+    ASSERT_TRUE(OpenTextFile(env, file, "Form\xB1\xB1.app", "w"));
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_TRUE(FolderEntries(folder.Path()).count("FORM\u2592\u2592.APP"));
+    EXPECT_TRUE(FileExists(env, "form\xB1\xB1.APP"));
+
+    // When several spellings exist, the exact one wins.
+    folder.Write("TANVERON.CFG", "upper\r\n");
+    EXPECT_EQ(FindHostName("TANVERON.CFG"), "TANVERON.CFG");
+    EXPECT_EQ(FindHostName("tanveron.cfg"), "tanveron.cfg");
+    EXPECT_EQ(FindHostName("Tanveron.Cfg"), "TANVERON.CFG");  // first in byte order
+    EXPECT_EQ(HostNameForNew("new.txt"), "NEW.TXT");
+}
+
+TEST_F(TextFileTest, GigabyteFileIsReadWithoutLoadingIt) {
+    const std::uint64_t size = 1ull << 30;
+    {
+        folder.Write("HUGE.TXT", "");
+        ASSERT_EQ(::truncate("HUGE.TXT", static_cast<off_t>(size)), 0);
+    }
+    ASSERT_TRUE(OpenTextFile(env, file, "HUGE.TXT", "r"));
+    EXPECT_EQ(file.Size, size);
+    EXPECT_FALSE(AtEndOfFile(file));
+    std::string line = "old";
+    EXPECT_TRUE(ReadLine(file, line));  // one line of NULs: the copied text ends at once
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(AtEndOfFile(file));
+    EXPECT_FALSE(ReadLine(file, line));
+    EXPECT_LE(file.readBuffer.capacity(), 1u << 20);
+}
+
+TEST(Substring, Cases) {
+    struct Case {
+        std::string source;
+        std::size_t start, count;
+        std::string expected;
+    } cases[] = {
+        {"abc", 1, 79, "abc"}, {"", 1, 79, ""},     {"abcdef", 2, 3, "bcd"}, {"abcdef", 0, 3, ""},
+        {"abcdef", 6, 9, "f"}, {"abcdef", 7, 1, ""}, {"abcdef", 3, 0, ""},
+        {std::string(200, 'q'), 1, 200, std::string(127, 'q')},
+    };
+    for (const auto& c : cases) {
+        std::string destination = "old";
+        Substring(destination, c.source, c.start, c.count);
+        EXPECT_EQ(destination, c.expected) << c.source << " from " << c.start << " count " << c.count;
+    }
+}
+
+}  // namespace
+}  // namespace tv
