@@ -1,0 +1,310 @@
+// The text file pager on the headless display: every screen the user sees while
+// paging through generated files (page prompts, scrolling, the closing prompt),
+// the answers at the More prompt, cut and special lines, missing and unreadable
+// files, and the key left in LastKey.
+//
+// A run is stopped at the n-th wait by giving the script n-1 keys: the scripted
+// keyboard throws when the program waits for one it does not have, and the
+// screen is then exactly what the user would be looking at.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "info/pager.h"
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+using test::Attr;
+
+const std::string kMore = "-More- [C]ontinue, [S]top or [N]onstop: [C]";
+const std::string kClosing = "Press [ENTER] to continue.";
+
+std::string LineText(int n) { return "Line " + std::to_string(n); }
+
+std::string NumberedFile(int count) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) bytes += LineText(n) + "\r\n";
+    return bytes;
+}
+
+// Expected screens are written as blocks of rows, top to bottom.
+using Rows = std::vector<std::string>;
+Rows Lines(int first, int last) {
+    Rows rows;
+    for (int n = first; n <= last; ++n) rows.push_back(LineText(n));
+    return rows;
+}
+Rows Blank(int count) { return Rows(static_cast<std::size_t>(count), ""); }
+Rows Text(const std::string& text) { return {text}; }
+Rows Layout(std::initializer_list<Rows> blocks) {
+    Rows all;
+    for (const Rows& b : blocks) all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+Rows ShownRows(const test::TestApp& t) {
+    Rows rows;
+    for (int r = 1; r <= kRows; ++r) rows.push_back(Trimmed(t.Row(r)));
+    return rows;
+}
+
+std::string Joined(const Rows& rows) {
+    std::string s;
+    for (std::size_t i = 0; i < rows.size(); ++i) s += std::to_string(i + 1) + "|" + rows[i] + "\n";
+    return s;
+}
+
+// Shows the file with the given answers; true when the pager returned, false
+// when it was left waiting for a further key.
+bool RunPager(test::TestApp& t, const std::string& name, const std::vector<std::uint16_t>& answers) {
+    for (std::uint16_t k : answers) t.input.Key(k);
+    t.app.ViewFileName = name;
+    try {
+        ShowTextFile(t.app);
+        return true;
+    } catch (const ScriptExhausted&) {
+        return false;
+    }
+}
+
+enum class Wait { More, Closing };
+
+struct Expected {
+    Wait wait;
+    Rows screen;
+};
+
+// The screen and the cursor while the pager waits at a prompt.
+void ExpectWaiting(const test::TestApp& t, const Expected& e) {
+    ASSERT_EQ(e.screen.size(), static_cast<std::size_t>(kRows)) << "bad expectation";
+    EXPECT_EQ(Joined(ShownRows(t)), Joined(e.screen));
+    const Screen& s = t.app.screen;
+    if (e.wait == Wait::More) {
+        EXPECT_EQ(s.CursorColumn(), 42) << "on the C of [C]";
+        EXPECT_EQ(s.CursorRow(), 24);
+        return;
+    }
+    int promptRow = 0;
+    for (int r = 1; r <= kRows; ++r)
+        if (e.screen[static_cast<std::size_t>(r - 1)] == kClosing) promptRow = r;
+    EXPECT_EQ(s.CursorColumn(), 27) << "right after the closing prompt";
+    EXPECT_EQ(s.CursorRow(), promptRow);
+    EXPECT_FALSE(s.Grid().cursorVisible) << "hidden while the closing prompt waits";
+}
+
+// Every wait of a run in turn, each earlier one answered with the given key;
+// after the last wait the pager returns.
+void ExpectRun(const std::string& bytes, std::uint16_t answer, const std::vector<Expected>& waits) {
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", bytes);
+    for (std::size_t n = 0; n < waits.size(); ++n) {
+        SCOPED_TRACE("wait " + std::to_string(n + 1));
+        test::TestApp t;
+        ASSERT_FALSE(RunPager(t, "PAGE.TVR", std::vector<std::uint16_t>(n, answer))) << "returned too early";
+        ExpectWaiting(t, waits[n]);
+    }
+    test::TestApp t;
+    EXPECT_TRUE(RunPager(t, "PAGE.TVR", std::vector<std::uint16_t>(waits.size(), answer)))
+        << "still waiting after the last expected prompt:\n"
+        << t.Dump();
+    EXPECT_FALSE(t.app.PagerFile.Open);
+    EXPECT_TRUE(t.app.screen.Grid().cursorVisible) << "shown again on return";
+}
+
+const Expected kFirstPage{Wait::More, Layout({Lines(1, 22), Blank(1), Text(kMore), Blank(1)})};
+const Expected kSecondPage{Wait::More, Layout({Blank(2), Lines(23, 43), Text(kMore), Blank(1)})};
+
+TEST(Pager, PagesScrollAndPromptsForEveryLength) {
+    struct Case {
+        int lines;
+        std::vector<Expected> waits;
+    } cases[] = {
+        {0, {{Wait::Closing, Layout({Blank(2), Text(kClosing), Blank(22)})}}},
+        {1, {{Wait::Closing, Layout({Lines(1, 1), Blank(1), Text(kClosing), Blank(22)})}}},
+        {21, {{Wait::Closing, Layout({Lines(1, 21), Blank(1), Text(kClosing), Blank(2)})}}},
+        {22, {kFirstPage, {Wait::Closing, Layout({Lines(2, 22), Blank(3), Text(kClosing)})}}},
+        {23,
+         {kFirstPage,
+          {Wait::Closing, Layout({Lines(3, 22), Blank(2), Lines(23, 23), Blank(1), Text(kClosing)})}}},
+        {44, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Blank(1), Lines(23, 44), Blank(1), Text(kClosing)})}}},
+        {45, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Lines(23, 45), Blank(1), Text(kClosing)})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines");
+        ExpectRun(NumberedFile(c.lines), keys::kEnter, c.waits);
+    }
+}
+
+TEST(Pager, SpecialLines) {
+    const std::string longLine = "<red>" + std::string(90, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Rows screen;  // at the closing prompt
+    } cases[] = {
+        {"a long line shows its first 79 characters, tags counted before they act",
+         std::string(100, 'a') + "\r\n" + longLine + "\r\nend\r\n",
+         Layout({Text(std::string(79, 'a')), Text(std::string(74, 'x')), Text("end"), Blank(1), Text(kClosing),
+                 Blank(20)})},
+        {"a line starting with Ctrl-Z ends the text", "one\r\ntwo\r\n\x1Athree\r\nfour\r\n",
+         Layout({Text("one"), Text("two"), Blank(1), Text(kClosing), Blank(21)})},
+        {"a last line without CR LF", "one\r\ntwo", Layout({Text("one"), Text("two"), Blank(1), Text(kClosing), Blank(21)})},
+        {"percent and tilde references expand", "~65~66 %NOSUCHVAR%! 100% sure\r\n",
+         Layout({Text("AB ! 100% sure"), Blank(1), Text(kClosing), Blank(22)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRun(c.bytes, keys::kEnter, {{Wait::Closing, c.screen}});
+    }
+}
+
+TEST(Pager, ColoursOfLinesAndPrompts) {
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", "<yellow>Head<normal>ing\r\n" + NumberedFile(30));
+    test::TestApp t;
+    ASSERT_FALSE(RunPager(t, "PAGE.TVR", {}));
+    struct Cell {
+        int column, row;
+        std::uint8_t attr;
+    };
+    const Cell atMore[] = {
+        {1, 1, Attr(14, 0)},  {5, 1, Attr(7, 0)},   {1, 2, Attr(7, 0)},   {1, 24, Attr(15, 0)},
+        {2, 24, Attr(12, 0)}, {6, 24, Attr(15, 0)}, {7, 24, Attr(14, 0)}, {9, 24, Attr(15, 0)},
+        {10, 24, Attr(14, 0)}, {18, 24, Attr(15, 0)}, {21, 24, Attr(15, 0)}, {22, 24, Attr(14, 0)},
+        {31, 24, Attr(15, 0)}, {32, 24, Attr(14, 0)}, {39, 24, Attr(15, 0)}, {41, 24, Attr(14, 0)},
+        {43, 24, Attr(14, 0)}, {44, 24, Attr(7, 0)},  {79, 24, Attr(7, 0)},
+    };
+    for (const Cell& c : atMore) EXPECT_EQ(t.Attr(c.column, c.row), c.attr) << c.column << "," << c.row;
+
+    test::TestApp done;
+    ASSERT_TRUE(RunPager(done, "PAGE.TVR", {'c', keys::kEnter}));
+    const Cell atClosing[] = {
+        {1, 25, Attr(14, 0)}, {7, 25, Attr(14, 0)}, {8, 25, Attr(15, 0)},
+        {12, 25, Attr(15, 0)}, {13, 25, Attr(14, 0)}, {25, 25, Attr(14, 0)}, {26, 25, Attr(15, 0)},
+    };
+    for (const Cell& c : atClosing) EXPECT_EQ(done.Attr(c.column, c.row), c.attr) << c.column << "," << c.row;
+    EXPECT_EQ(done.app.screen.CurrentAttribute(), Attr(15, 0)) << "the colour stays as the prompt left it";
+}
+
+// What the answer at the first More prompt of a 60-line file leads to.
+TEST(Pager, AnswersAtTheMorePrompt) {
+    const Expected stopped{Wait::Closing, Layout({Lines(2, 22), Blank(3), Text(kClosing)})};
+    const Expected nonstop{Wait::Closing, Layout({Lines(38, 60), Blank(1), Text(kClosing)})};
+    struct Case {
+        const char* name;
+        std::uint16_t key;
+        const Expected& next;
+    } cases[] = {
+        {"s", 's', stopped},          {"S", 'S', stopped},         {"n", 'n', nonstop},
+        {"N", 'N', nonstop},          {"c", 'c', kSecondPage},     {"C", 'C', kSecondPage},
+        {"Enter", keys::kEnter, kSecondPage}, {"Space", ' ', kSecondPage}, {"Esc", keys::kEsc, kSecondPage},
+        {"x", 'x', kSecondPage},      {"Up", keys::kUp, kSecondPage}, {"F1", keys::kF1, kSecondPage},
+    };
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", NumberedFile(60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("answer ") + c.name);
+        test::TestApp t;
+        ASSERT_FALSE(RunPager(t, "PAGE.TVR", {c.key}));
+        ExpectWaiting(t, c.next);
+    }
+}
+
+TEST(Pager, StopReadsNoFurther) {
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", NumberedFile(60));
+    test::TestApp t;
+    ASSERT_FALSE(RunPager(t, "PAGE.TVR", {'S'}));
+    EXPECT_EQ(t.app.PagerLine, LineText(22)) << "the last line read";
+    EXPECT_FALSE(t.app.PagerFile.Open);
+}
+
+TEST(Pager, NonstopLastsForOneFileOnly) {
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", NumberedFile(60));
+    test::TestApp t;
+    ASSERT_TRUE(RunPager(t, "PAGE.TVR", {'n', keys::kEnter}));
+    // The same file again, in the same program, stops at its first page.
+    ASSERT_FALSE(RunPager(t, "PAGE.TVR", {}));
+    ExpectWaiting(t, kFirstPage);
+}
+
+TEST(Pager, NonstopSendsFramesNotLines) {
+    test::ScratchFolder folder;
+    folder.Write("PAGE.TVR", NumberedFile(5000));
+    test::TestApp t;
+    ASSERT_TRUE(RunPager(t, "PAGE.TVR", {'n', keys::kEnter}));
+    // The fake clock stands still, so no frame is due while the lines run by:
+    // the display sees the two prompts and hardly anything else.
+    EXPECT_LT(t.display.presents, 10);
+    EXPECT_EQ(Trimmed(t.Row(23)), LineText(5000));
+}
+
+TEST(Pager, LastKeyIsTheKeyThatEndedTheLastPrompt) {
+    struct Case {
+        const char* name;
+        int lines;
+        std::vector<std::uint16_t> answers;
+        std::uint16_t lastKey;
+    } cases[] = {
+        {"Esc at the closing prompt", 3, {keys::kEsc}, keys::kEsc},
+        {"a letter at the closing prompt", 3, {'q'}, 'q'},
+        {"Esc at More, Enter at the end", 30, {keys::kEsc, keys::kEnter}, keys::kEnter},
+        {"Enter at More, Esc at the end", 30, {keys::kEnter, keys::kEsc}, keys::kEsc},
+    };
+    test::ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("PAGE.TVR", NumberedFile(c.lines));
+        test::TestApp t;
+        t.app.keyboard.LastKey = 0;
+        ASSERT_TRUE(RunPager(t, "PAGE.TVR", c.answers));
+        EXPECT_EQ(t.app.keyboard.LastKey, c.lastKey);
+    }
+}
+
+TEST(Pager, MissingFile) {
+    test::ScratchFolder folder;
+    std::filesystem::create_directory(folder.Path() / "FOLDER.TVR");  // a directory is no file
+    for (const char* name : {"HISTORY.TVR", "FOLDER.TVR"}) {
+        SCOPED_TRACE(name);
+        test::TestApp t;
+        t.app.screen.HideCursor();
+        ASSERT_FALSE(RunPager(t, name, {}));
+        EXPECT_EQ(Joined(ShownRows(t)),
+                  Joined(Layout({Text(std::string(name) + " - File not found!"), Blank(1), Text("Press any key ..."),
+                                 Blank(22)})));
+        EXPECT_EQ(t.Attr(1, 1), Attr(7, 0));
+
+        test::TestApp answered;
+        answered.app.screen.HideCursor();
+        ASSERT_TRUE(RunPager(answered, name, {keys::kEsc}));
+        EXPECT_EQ(answered.app.keyboard.LastKey, keys::kEsc);
+        EXPECT_FALSE(answered.app.screen.Grid().cursorVisible) << "left as it was";
+    }
+}
+
+TEST(Pager, FileThatExistsButCannotBeOpened) {
+    test::ScratchFolder folder;
+    // A FIFO is found by name but is not a file that can be read.
+    ASSERT_EQ(::mkfifo((folder.Path() / "PIPE.TVR").c_str(), 0644), 0);
+    test::TestApp t;
+    ASSERT_FALSE(RunPager(t, "PIPE.TVR", {}));
+    ExpectWaiting(t, {Wait::Closing, Layout({Blank(2), Text(kClosing), Blank(22)})});
+    test::TestApp done;
+    EXPECT_TRUE(RunPager(done, "PIPE.TVR", {keys::kEnter}));
+    EXPECT_FALSE(done.app.PagerFile.Open);
+}
+
+}  // namespace
+}  // namespace tv
