@@ -1,0 +1,214 @@
+// Running one command line: expansion, the standard-output redirection, the
+// built-in interpreter for internal commands, and the search for a program in
+// the current folder and along PATH, started directly (never through a shell)
+// with its unredirected output put on the program's own screen.
+#include "dos/command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "dos/command_detail.h"
+#include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "platform/process.h"
+
+namespace tv {
+
+namespace command {
+
+void ScreenOutput::Write(std::string_view text) {
+    screen_.PrintRaw(text);
+    screen_.PresentIfDue();
+}
+
+namespace {
+
+// Length of the UTF-8 sequence a lead byte starts; 1 for anything else.
+std::size_t SequenceLength(unsigned char c) {
+    if ((c >> 5) == 6) return 2;
+    if ((c >> 4) == 14) return 3;
+    if ((c >> 3) == 30) return 4;
+    return 1;
+}
+
+// Bytes at the end that begin a character still to be completed.
+std::size_t UnfinishedTail(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c >> 6) == 2) continue;  // a continuation byte: look further back
+        return SequenceLength(c) > back ? back : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ProgramScreenOutput::Feed(std::string_view bytes) {
+    pending_.append(bytes);
+    const std::size_t keep = UnfinishedTail(pending_);
+    const std::string complete = pending_.substr(0, pending_.size() - keep);
+    pending_.erase(0, pending_.size() - keep);
+    Show(Utf8ToCp437(complete));
+}
+
+void ProgramScreenOutput::Finish() {
+    std::string rest;
+    rest.swap(pending_);
+    Show(rest);
+    screen_.Present();
+}
+
+void ProgramScreenOutput::Show(std::string_view cp437) {
+    for (char ch : cp437) {
+        if (ch == '\t') {
+            screen_.PutChar('\t');
+        } else if (ch == '\n' && !lastWasCr_) {
+            screen_.PrintRaw("\r\n");
+        } else {
+            screen_.PrintRaw(std::string_view(&ch, 1));
+        }
+        lastWasCr_ = ch == '\r';
+    }
+    screen_.PresentIfDue();
+}
+
+}  // namespace command
+
+namespace {
+
+using command::Output;
+using command::ScreenOutput;
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The redirection target as the standard output of the command; inactive when
+// the command is not redirected or the target could not be opened.
+class Redirection : public Output {
+public:
+    Redirection(const ParsedCommand& command, ScreenOutput& screen) {
+        if (!command.redirected || SameIgnoringCase(command.target, "CON")) return;
+        const std::string host = SameIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
+        fd_ = ::open(host.c_str(), flags, 0666);
+        if (fd_ < 0) screen.Write("Unable to redirect.\r\n");
+    }
+    ~Redirection() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Redirection(const Redirection&) = delete;
+    Redirection& operator=(const Redirection&) = delete;
+
+    bool Active() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    void Write(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t n = ::write(fd_, text.data(), text.size());
+            if (n <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The argument tail split at blanks, each argument in its host form.
+std::vector<std::string> ArgumentVector(const std::string& hostPath, std::string_view arguments) {
+    std::vector<std::string> argv{hostPath};
+    std::size_t i = 0;
+    while (i < arguments.size()) {
+        const auto start = arguments.find_first_not_of(" \t", i);
+        if (start == std::string_view::npos) break;
+        const auto end = std::min(arguments.find_first_of(" \t", start), arguments.size());
+        argv.push_back(command::HostArgument(arguments.substr(start, end - start)));
+        i = end;
+    }
+    return argv;
+}
+
+class ProgramStarter {
+public:
+    ProgramStarter(Screen& screen, const Environment& env, const ParsedCommand& command, int stdoutFd)
+        : screen_(screen), env_(env), command_(command), stdoutFd_(stdoutFd) {}
+
+    // Tries the candidates of one folder, .COM, .EXE and .BAT in turn. A batch
+    // file cannot be run on this host and is passed over, as is any file that
+    // exists but cannot be started.
+    bool TryFolder(const std::string& folder) {
+        for (std::string_view extension : {".COM", ".EXE"})
+            for (const auto& host : command::ProgramFiles(folder, command_.program + std::string(extension)))
+                if (tried_.insert(host).second && Start(host)) return true;
+        return false;
+    }
+
+private:
+    bool Start(const std::string& host) {
+        command::ProgramScreenOutput shown(screen_);
+        SpawnRequest request;
+        request.path = host;
+        request.argv = ArgumentVector(host, command_.arguments);
+        request.envp = env_.ToEnvp();
+        request.stdoutFd = stdoutFd_;
+        request.onOutput = [&shown](std::string_view bytes) { shown.Feed(bytes); };
+        const bool started = SpawnAndWait(request);
+        shown.Finish();
+        return started;
+    }
+
+    Screen& screen_;
+    const Environment& env_;
+    const ParsedCommand& command_;
+    int stdoutFd_;
+    std::set<std::string> tried_;
+};
+
+bool SearchAndRun(Screen& screen, const Environment& env, const ParsedCommand& command, Redirection& redirection,
+                  Output& out) {
+    if (command.program.empty()) return false;
+    ProgramStarter starter(screen, env, command, redirection.Fd());
+    if (starter.TryFolder("")) return true;
+    const auto path = env.Get("PATH");
+    if (!path) {
+        out.Write("Path not found.\r\n");
+        return false;
+    }
+    for (const auto& folder : command::PathElements(*path))
+        if (starter.TryFolder(folder)) return true;
+    return false;
+}
+
+}  // namespace
+
+// The loader mode selects the DOS program loader; this host has one way of
+// starting a program, so every mode starts it the same way.
+bool RunCommand(Screen& screen, const Environment& env, std::string_view commandLine, int /*loaderMode*/) {
+    const ParsedCommand command = ParseCommandLine(screen.Expand(commandLine));
+    ScreenOutput onScreen(screen);
+    Redirection redirection(command, onScreen);
+    Output& out = redirection.Active() ? static_cast<Output&>(redirection) : onScreen;
+    screen.Present();
+
+    bool ran = true;
+    if (IsInternalCommand(command.program)) {
+        command::RunInternalCommand(command, out);
+    } else {
+        ran = SearchAndRun(screen, env, command, redirection, out);
+    }
+    if (!ran) onScreen.Write("Unable to run " + command.CommandLine() + "\r\n");
+    screen.Present();
+    return ran;
+}
+
+}  // namespace tv

@@ -1,0 +1,68 @@
+// Pieces shared by the command runner's files: where a command's standard output
+// goes, the folder search for program files, and the built-in interpreter.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/command.h"
+#include "platform/environment.h"
+#include "tui/screen.h"
+
+namespace tv::command {
+
+// The standard output of a command: the screen at the cursor, or a file.
+class Output {
+public:
+    virtual ~Output() = default;
+    // CP437 bytes, written as they stand (CR LF included).
+    virtual void Write(std::string_view text) = 0;
+};
+
+// Teletype output on the program's own screen at the cursor.
+class ScreenOutput : public Output {
+public:
+    explicit ScreenOutput(Screen& screen) : screen_(screen) {}
+    void Write(std::string_view text) override;
+
+private:
+    Screen& screen_;
+};
+
+// What another program writes that is not redirected: UTF-8 from the host,
+// decoded across the pieces it arrives in and put on the screen as teletype
+// output. A lone LF also returns the carriage, as a terminal does for programs
+// written for this host.
+class ProgramScreenOutput {
+public:
+    explicit ProgramScreenOutput(Screen& screen) : screen_(screen) {}
+    void Feed(std::string_view bytes);
+    // Puts out an unfinished character left at the end, as the bytes it is.
+    void Finish();
+
+private:
+    void Show(std::string_view cp437);
+    Screen& screen_;
+    std::string pending_;
+    bool lastWasCr_ = false;
+};
+
+// PATH split at this host's separator; an empty element is the current folder.
+std::vector<std::string> PathElements(std::string_view path);
+
+// Host paths in one folder ("" is the current one) that stand for a DOS file
+// name: a regular file of that name in any case (an exact match first), and for a
+// name ending in ".COM" or ".EXE" also an executable file named without the
+// extension, in any case.
+std::vector<std::string> ProgramFiles(const std::string& folder, std::string_view dosFileName);
+
+// An argument for another program as a host string: CP437 turned into UTF-8, and
+// a file name (a word with an extension) that matches an existing entry of the
+// current folder only without regard to case spelled as that entry is.
+std::string HostArgument(std::string_view cp437);
+
+// Runs an internal command (program name and arguments as parsed) in the
+// built-in interpreter, writing what it reports to the output.
+void RunInternalCommand(const ParsedCommand& command, Output& out);
+
+}  // namespace tv::command

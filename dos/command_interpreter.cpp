@@ -1,0 +1,134 @@
+// The built-in command interpreter that stands in for the DOS one: COPY copies
+// one file to another (the copy is written beside the target and then renamed
+// over it, so a failed copy leaves the old target whole); the interpreter's
+// other commands are accepted and do nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dos/command_detail.h"
+#include "platform/cp437.h"
+#include "platform/host_files.h"
+
+namespace tv::command {
+
+namespace {
+
+constexpr std::string_view kNoneCopied = "        0 file(s) copied\r\n";
+constexpr std::string_view kOneCopied = "        1 file(s) copied\r\n";
+
+// The words of an argument tail; switches ("/B", "/V" ...) are left out.
+std::vector<std::string> Operands(std::string_view arguments) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < arguments.size()) {
+        const auto start = arguments.find_first_not_of(" \t", i);
+        if (start == std::string_view::npos) break;
+        const auto end = std::min(arguments.find_first_of(" \t", start), arguments.size());
+        if (arguments[start] != '/') words.emplace_back(arguments.substr(start, end - start));
+        i = end;
+    }
+    return words;
+}
+
+bool IsCopy(std::string_view a) {
+    std::string s(a);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s == "COPY";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool IsDirectory(const std::string& host) {
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// New files get the permissions this process's umask allows; a replaced file
+// keeps its own.
+mode_t ModeForTarget(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool CopyBytes(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
+// Copies source over target through a temporary file in the target's folder.
+bool CopyFileSafely(const std::string& source, const std::string& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string temp = target + ".tvXXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = CopyBytes(in, out) && ::fchmod(out, ModeForTarget(target)) == 0;
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+void Copy(std::string_view arguments, Output& out) {
+    const std::vector<std::string> operands = Operands(arguments);
+    if (operands.empty()) {
+        out.Write("Required parameter missing\r\n");
+        return;
+    }
+    const std::string& sourceName = operands[0];
+    const auto source = FindHostName(sourceName);
+    if (!source || !IsRegularFile(*source)) {
+        out.Write("File not found - " + sourceName + "\r\n");
+        out.Write(kNoneCopied);
+        return;
+    }
+    // Without a target, or with a folder as the target, the copy keeps the
+    // source's own name.
+    const std::string sourceBase = std::filesystem::path(*source).filename().string();
+    std::string target = operands.size() > 1 ? HostNameForNew(operands[1]) : sourceBase;
+    if (IsDirectory(target)) target = (std::filesystem::path(target) / sourceBase).string();
+    if (SameFile(*source, target)) {
+        out.Write("File cannot be copied onto itself\r\n");
+        out.Write(kNoneCopied);
+        return;
+    }
+    if (!CopyFileSafely(*source, target)) {
+        out.Write("File creation error - " + Utf8ToCp437(target) + "\r\n");
+        out.Write(kNoneCopied);
+        return;
+    }
+    out.Write(kOneCopied);
+}
+
+}  // namespace
+
+void RunInternalCommand(const ParsedCommand& command, Output& out) {
+    if (IsCopy(command.program)) Copy(command.arguments, out);
+}
+
+}  // namespace tv::command

@@ -1,0 +1,96 @@
+// Reading a command line the way the DOS command interpreter does: the output
+// redirection, the program name without its extension, the argument tail, and
+// which names are the interpreter's own commands.
+#include <algorithm>
+#include <array>
+
+#include "dos/command_detail.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kTrimmed = " \t\r\n";
+constexpr std::string_view kNameEnd = " \t/";
+constexpr std::string_view kBlanks = " \t";
+
+constexpr std::array<std::string_view, 21> kInternalCommands = {
+    "break", "cd",    "chdir", "cls",  "copy",  "date", "del",    "dir", "erase", "md",    "mkdir",
+    "path",  "pause", "rd",    "ren",  "rename", "set", "time",   "type", "Ver",  "verify",
+};
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kTrimmed);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kTrimmed);
+    return s.substr(first, last - first + 1);
+}
+
+std::string_view SkipBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+// Splits off ">target" or ">>target"; returns the command before it.
+std::string_view SplitRedirection(std::string_view line, ParsedCommand& parsed) {
+    const auto arrow = line.find('>');
+    if (arrow == std::string_view::npos) return line;
+    parsed.redirected = true;
+    std::size_t rest = arrow + 1;
+    if (rest < line.size() && line[rest] == '>') {
+        parsed.append = true;
+        ++rest;
+    }
+    std::string_view target = Trim(line.substr(rest));
+    if (!target.empty() && target.back() == ':') target.remove_suffix(1);
+    parsed.target = std::string(target);
+    return line.substr(0, arrow);
+}
+
+}  // namespace
+
+ParsedCommand ParseCommandLine(std::string_view expandedLine) {
+    ParsedCommand parsed;
+    std::string_view command = SkipBlanks(SplitRedirection(expandedLine, parsed));
+
+    const std::size_t nameEnd = std::min(command.find_first_of(kNameEnd), command.size());
+    std::string_view name = command.substr(0, nameEnd);
+    name = name.substr(0, std::min(name.find('.'), name.size()));
+    parsed.program = std::string(name);
+
+    const std::string_view rest = SkipBlanks(command.substr(nameEnd));
+    if (!rest.empty()) parsed.arguments = " " + std::string(rest);
+    return parsed;
+}
+
+bool IsInternalCommand(std::string_view program) {
+    for (std::string_view name : kInternalCommands)
+        if (SameIgnoringCase(name, program)) return true;
+    return false;
+}
+
+namespace command {
+
+std::vector<std::string> PathElements(std::string_view path) {
+    std::vector<std::string> elements;
+    std::size_t start = 0;
+    for (;;) {
+        const auto sep = path.find(':', start);
+        elements.emplace_back(path.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        if (sep == std::string_view::npos) return elements;
+        start = sep + 1;
+    }
+}
+
+}  // namespace command
+
+}  // namespace tv

@@ -1,0 +1,106 @@
+// Finding program files: DOS names matched in a host folder without regard to
+// case, the executable without extension that stands for NAME.COM or NAME.EXE on
+// this host, and the PATH search of FindOnPath.
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "dos/command_detail.h"
+#include "platform/cp437.h"
+#include "platform/process.h"
+#include "platform/host_files.h"
+
+namespace tv {
+
+namespace command {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+bool EndsWithIgnoringCase(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && UpperAscii(s.substr(s.size() - suffix.size())) == suffix;
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& entry) {
+    if (folder.empty()) return "./" + entry;
+    return folder.back() == '/' ? folder + entry : folder + "/" + entry;
+}
+
+// Names of a folder's entries; empty when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir.get())) {
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
+}
+
+// Entries whose name is the DOS name in any case: the exact spelling first, the
+// others in byte order, so the choice never depends on the folder's order.
+std::vector<std::string> MatchingEntries(const std::vector<std::string>& entries, std::string_view dosName) {
+    const std::string exact = Cp437NameToUtf8(dosName);
+    const std::string upper = UpperAscii(dosName);
+    std::vector<std::string> found;
+    bool exactFound = false;
+    for (const auto& e : entries)
+        if (e == exact) exactFound = true;
+        else if (UpperAscii(Utf8ToCp437(e)) == upper) found.push_back(e);
+    std::sort(found.begin(), found.end());
+    if (exactFound) found.insert(found.begin(), exact);
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramFiles(const std::string& folder, std::string_view dosFileName) {
+    const std::vector<std::string> entries = FolderEntries(folder);
+    std::vector<std::string> files;
+    for (const auto& e : MatchingEntries(entries, dosFileName)) {
+        std::string host = JoinFolder(folder, e);
+        if (IsRegularFile(host)) files.push_back(std::move(host));
+    }
+    if (EndsWithIgnoringCase(dosFileName, ".COM") || EndsWithIgnoringCase(dosFileName, ".EXE")) {
+        const std::string_view bare = dosFileName.substr(0, dosFileName.size() - 4);
+        if (!bare.empty())
+            for (const auto& e : MatchingEntries(entries, bare)) {
+                std::string host = JoinFolder(folder, e);
+                if (IsExecutableFile(host)) files.push_back(std::move(host));
+            }
+    }
+    return files;
+}
+
+std::string HostArgument(std::string_view cp437) {
+    const std::string host = Cp437NameToUtf8(cp437);
+    // Only words that look like file names (with an extension) are matched, so a
+    // command word such as ARJ's "m" is never swapped for a file called "M".
+    if (host.find('.') == std::string::npos || host.find('/') != std::string::npos || host.front() == '-')
+        return host;
+    const auto matches = MatchingEntries(FolderEntries(""), cp437);
+    return matches.empty() ? host : matches.front();
+}
+
+}  // namespace command
+
+bool FindOnPath(Screen& screen, const Environment& env, std::string_view name) {
+    const auto path = env.Get("PATH");
+    if (!path) {
+        command::ScreenOutput(screen).Write("Path not found.\r\n");
+        return false;
+    }
+    for (const auto& folder : command::PathElements(*path))
+        if (!command::ProgramFiles(folder, name).empty()) return true;
+    return false;
+}
+
+}  // namespace tv

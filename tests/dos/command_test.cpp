@@ -1,0 +1,261 @@
+// Tests of the command runner: the command-line parser, the program search in
+// temporary folders with small script programs, redirection, the built-in COPY,
+// and what started programs write landing on the program's own screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dos/command.h"
+#include "tests/support/fake_program.h"
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteRecordingProgram;
+using test::WriteScript;
+
+struct ParseCase {
+    const char* line;
+    const char* program;
+    const char* arguments;
+    bool redirected;
+    bool append;
+    const char* target;
+};
+
+TEST(ParseCommandLine, SplitsNameArgumentsAndRedirection) {
+    const ParseCase cases[] = {
+        {"COPY Tanveron.CFG ABCD1234.APP >NUL", "COPY", " Tanveron.CFG ABCD1234.APP ", true, false, "NUL"},
+        {"PKZIP -mex A.ZIP A.APP >>log.txt", "PKZIP", " -mex A.ZIP A.APP ", true, true, "log.txt"},
+        {"ARJ m A.ARJ A.APP > NUL: \r\n", "ARJ", " m A.ARJ A.APP ", true, false, "NUL"},
+        {"x >> \t CON:", "x", "", true, true, "CON"},
+        {" \t PKZIP.EXE -mex", "PKZIP", " -mex", false, false, ""},
+        {"tool.v2.exe arg", "tool", " arg", false, false, ""},
+        {"dir/w", "dir", " /w", false, false, ""},
+        {"prog   a \t b", "prog", " a \t b", false, false, ""},
+        {"prog", "prog", "", false, false, ""},
+        {"prog   ", "prog", "", false, false, ""},
+        {"prog a>b>c", "prog", " a", true, false, "b>c"},
+        {">out", "", "", true, false, "out"},
+        {"", "", "", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedCommand p = ParseCommandLine(c.line);
+        EXPECT_EQ(p.program, c.program);
+        EXPECT_EQ(p.arguments, c.arguments);
+        EXPECT_EQ(p.redirected, c.redirected);
+        EXPECT_EQ(p.append, c.append);
+        EXPECT_EQ(p.target, c.target);
+    }
+}
+
+TEST(IsInternalCommand, WholeNamesInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"copy", true},  {"COPY", true},   {"CoPy", true},   {"ver", true},    {"VER", true},
+        {"verify", true}, {"Md", true},    {"rename", true}, {"break", true},  {"copyx", false},
+        {"cop", false},  {"xcopy", false}, {"verx", false},  {"", false},      {"command", false},
+    };
+    for (const auto& [name, internal] : cases) EXPECT_EQ(IsInternalCommand(name), internal) << name;
+}
+
+// A scratch folder as the current one, with two PATH folders and a log that the
+// script programs append to.
+class CommandTest : public ::testing::Test {
+protected:
+    CommandTest() {
+        fs::create_directory(folder.Path() / "bin1");
+        fs::create_directory(folder.Path() / "bin2");
+        t.app.screen.ClearScreen(7, 0);
+    }
+    fs::path Bin(int n) const { return folder.Path() / ("bin" + std::to_string(n)); }
+    fs::path Log() const { return folder.Path() / "log.txt"; }
+    std::string Logged() const { return ReadFile(Log()); }
+    void SetPath(const std::string& path) { t.env.Set("PATH", path); }
+    bool Run(const std::string& line) { return RunCommand(t.app.screen, t.env, line, 0); }
+    bool Find(const std::string& name) { return FindOnPath(t.app.screen, t.env, name); }
+    std::string Screen(int row, int width = 40) const { return t.Text(1, row, width); }
+
+    test::ScratchFolder folder;
+    test::TestApp t;
+};
+
+TEST_F(CommandTest, ComBesideTheProgramIsPreferredToExeOnPath) {
+    WriteRecordingProgram(folder.Path() / "HELLO.COM", "here-com", Log());
+    WriteRecordingProgram(Bin(1) / "HELLO.EXE", "path-exe", Log());
+    SetPath(Bin(1).string());
+    EXPECT_TRUE(Run("HELLO.EXE one two"));
+    EXPECT_EQ(Logged(), "here-com one two\n");
+}
+
+TEST_F(CommandTest, SecondPathFolderIsSearched) {
+    WriteRecordingProgram(Bin(2) / "TOOL.EXE", "bin2", Log());
+    SetPath(Bin(1).string() + ":" + Bin(2).string());
+    EXPECT_TRUE(Find("TOOL.EXE"));
+    EXPECT_FALSE(Find("TOOL.COM"));
+    EXPECT_TRUE(Run("tool x"));
+    EXPECT_EQ(Logged(), "bin2 x\n");
+}
+
+TEST_F(CommandTest, ProgramInCurrentFolderRunsButIsNotFoundOnPath) {
+    WriteRecordingProgram(folder.Path() / "LOCAL.EXE", "local", Log());
+    SetPath(Bin(1).string());
+    EXPECT_FALSE(Find("LOCAL.EXE"));
+    EXPECT_TRUE(Run("LOCAL"));
+    EXPECT_EQ(Logged(), "local \n");
+    // An empty PATH element is the current folder.
+    SetPath(Bin(1).string() + ":");
+    EXPECT_TRUE(Find("LOCAL.EXE"));
+}
+
+TEST_F(CommandTest, ExecutableWithoutExtensionStandsForComAndExe) {
+    WriteRecordingProgram(Bin(1) / "arj", "arj", Log());
+    {
+        std::ofstream plain(Bin(1) / "pkzip");
+        plain << "not executable";
+    }
+    SetPath(Bin(1).string());
+    EXPECT_TRUE(Find("ARJ.EXE"));
+    EXPECT_TRUE(Find("ARJ.COM"));
+    EXPECT_FALSE(Find("ARJ.BAT"));
+    EXPECT_FALSE(Find("PKZIP.EXE"));
+    EXPECT_TRUE(Run("ARJ m A.ARJ"));
+    EXPECT_EQ(Logged(), "arj m A.ARJ\n");
+}
+
+TEST_F(CommandTest, FileThatCannotBeStartedIsPassedOver) {
+    {
+        std::ofstream dosProgram(Bin(1) / "PKZIP.EXE");
+        dosProgram << "MZ";
+    }
+    WriteRecordingProgram(Bin(2) / "PKZIP.EXE", "bin2", Log());
+    {
+        std::ofstream batch(folder.Path() / "PKZIP.BAT");
+        batch << "@echo off\r\n";
+    }
+    SetPath(Bin(1).string() + ":" + Bin(2).string());
+    EXPECT_TRUE(Run("PKZIP -a"));
+    EXPECT_EQ(Logged(), "bin2 -a\n");
+}
+
+TEST_F(CommandTest, TrailingSlashOfPathElementIsNotDoubled) {
+    WriteScript(Bin(1) / "WHERE.EXE", "printf '%s\\n' \"$0\" >> '" + Log().string() + "'");
+    SetPath(Bin(1).string() + "/");
+    EXPECT_TRUE(Run("WHERE"));
+    EXPECT_EQ(Logged(), Bin(1).string() + "/WHERE.EXE\n");
+}
+
+TEST_F(CommandTest, PathUnsetReportsIntoTargetAndFailsOnScreen) {
+    t.env.Unset("PATH");
+    t.app.screen.Locate(1, 3);
+    EXPECT_FALSE(Run("NOWHERE.EXE a  b >out.txt"));
+    EXPECT_EQ(ReadFile(folder.Path() / "OUT.TXT"), "Path not found.\r\n");
+    EXPECT_EQ(Screen(3, 28), "Unable to run NOWHERE a  b  ");
+    EXPECT_EQ(t.app.screen.CursorRow(), 4);
+    EXPECT_EQ(t.app.screen.CursorColumn(), 1);
+
+    EXPECT_FALSE(Find("PKZIP.EXE"));
+    EXPECT_EQ(Screen(4, 15), "Path not found.");
+}
+
+TEST_F(CommandTest, PathUnsetStillRunsProgramInCurrentFolder) {
+    t.env.Unset("PATH");
+    WriteRecordingProgram(folder.Path() / "LOCAL.COM", "local", Log());
+    EXPECT_TRUE(Run("LOCAL go"));
+    EXPECT_EQ(Logged(), "local go\n");
+    EXPECT_EQ(Screen(1), std::string(40, ' '));
+}
+
+TEST_F(CommandTest, SingleArrowTruncatesDoubleArrowAppends) {
+    WriteScript(Bin(1) / "SAY.EXE", "printf '%s\\n' \"$*\"");
+    SetPath(Bin(1).string());
+    folder.Write("OUT.TXT", "old contents\r\n");
+    EXPECT_TRUE(Run("SAY one >out.txt"));
+    EXPECT_EQ(ReadFile(folder.Path() / "OUT.TXT"), "one\n");
+    EXPECT_TRUE(Run("SAY two >>OUT.TXT"));
+    EXPECT_EQ(ReadFile(folder.Path() / "OUT.TXT"), "one\ntwo\n");
+    EXPECT_TRUE(Run("SAY new >>new.txt"));
+    EXPECT_EQ(ReadFile(folder.Path() / "NEW.TXT"), "new\n");
+    EXPECT_TRUE(Run("SAY gone >NUL:"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "NUL"));
+    EXPECT_EQ(Screen(1), std::string(40, ' '));
+}
+
+TEST_F(CommandTest, TargetThatCannotBeOpenedLeavesOutputOnScreen) {
+    WriteScript(Bin(1) / "SAY.EXE", "printf '%s\\n' \"$*\"");
+    SetPath(Bin(1).string());
+    EXPECT_TRUE(Run("SAY still >nofolder/out.txt"));
+    EXPECT_EQ(Screen(1, 19), "Unable to redirect.");
+    EXPECT_EQ(Screen(2, 5), "still");
+}
+
+TEST_F(CommandTest, ProgramOutputLandsOnScreenAsCp437Teletype) {
+    // Standard input is the null device: cat ends at once instead of waiting.
+    WriteScript(Bin(1) / "SHOW.EXE",
+                "/bin/cat\nprintf 'h\\303\\251llo\\tX\\n\\342\\226\\222'\nprintf 'err\\r\\n' >&2\nprintf 'ab\\bc\\n'");
+    SetPath(Bin(1).string());
+    t.app.screen.Locate(1, 2);
+    EXPECT_TRUE(Run("SHOW"));
+    EXPECT_EQ(Screen(2, 10), "h\x82llo   X ");
+    EXPECT_EQ(Screen(3, 4), "\xB1" "err");
+    EXPECT_EQ(Screen(4, 3), "ac ");
+    EXPECT_EQ(t.app.screen.CursorRow(), 5) << t.Dump();
+}
+
+TEST_F(CommandTest, ArgumentsNeverReachAShellAndAreExpandedFirst) {
+    WriteRecordingProgram(Bin(1) / "SAY.EXE", "say", Log());
+    SetPath(Bin(1).string());
+    t.env.Set("GREETING", "hi");
+    EXPECT_TRUE(Run("SAY %GREETING% $(touch pwned) ; touch pwned2 `touch pwned3`"));
+    EXPECT_EQ(Logged(), "say hi $(touch pwned) ; touch pwned2 `touch pwned3`\n");
+    for (const char* name : {"pwned", "pwned)", "pwned2", "pwned3`"})
+        EXPECT_FALSE(fs::exists(folder.Path() / name)) << name;
+}
+
+TEST_F(CommandTest, FileNameArgumentsAreSpelledAsTheFilesOnDisk) {
+    WriteRecordingProgram(Bin(1) / "SAY.EXE", "say", Log());
+    SetPath(Bin(1).string());
+    folder.Write("ABCD1234.APP", "");
+    folder.Write("M", "");
+    EXPECT_TRUE(Run("SAY m abcd1234.app abcd1234.zip"));
+    EXPECT_EQ(Logged(), "say m ABCD1234.APP abcd1234.zip\n");
+}
+
+TEST_F(CommandTest, CopyIsBuiltInAndMatchesTheSourceInAnyCase) {
+    folder.Write("TANVERON.CFG", std::string("line one\r\n\xB1\xB1\r\n"));
+    SetPath(Bin(1).string());
+    EXPECT_TRUE(Run("COPY Tanveron.CFG ABCD1234.APP >NUL"));
+    EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), "line one\r\n\xB1\xB1\r\n");
+    EXPECT_EQ(Screen(1), std::string(40, ' '));
+
+    folder.Write("TANVERON.CFG", "second\r\n");
+    EXPECT_TRUE(Run("copy tanveron.cfg abcd1234.app"));
+    EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), "second\r\n");
+    EXPECT_EQ(Screen(1, 24), "        1 file(s) copied");
+
+    EXPECT_TRUE(Run("COPY MISSING.CFG X.APP >report.txt"));
+    EXPECT_EQ(ReadFile(folder.Path() / "REPORT.TXT"), "File not found - MISSING.CFG\r\n        0 file(s) copied\r\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "X.APP"));
+}
+
+TEST_F(CommandTest, CopyToPacketIdWithShadeCharactersMakesUtf8Name) {
+    folder.Write("TANVERON.CFG", "cfg\r\n");
+    EXPECT_TRUE(Run("COPY Tanveron.CFG \xB1\xB1\xB1.APP >NUL"));
+    EXPECT_EQ(ReadFile(folder.Path() / "\u2592\u2592\u2592.APP"), "cfg\r\n");
+}
+
+TEST_F(CommandTest, OtherInternalCommandsCountAsRunAndUnknownNamesFail) {
+    SetPath(Bin(1).string());
+    EXPECT_TRUE(Run("DIR /w"));
+    EXPECT_TRUE(Run("del everything"));
+    EXPECT_EQ(Screen(1), std::string(40, ' '));
+    EXPECT_FALSE(Run("copyx a b"));
+    EXPECT_EQ(Screen(1, 24), "Unable to run copyx a b ");
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,141 @@
+// Editing one field: the three case rules with every kind of answer, a value
+// kept from the configuration file, and what the prompt and the stored value
+// look like on the screen.
+#include <gtest/gtest.h>
+
+#include "form/field_edit.h"
+#include "tests/form/form_fixture.h"
+
+namespace tv {
+namespace {
+
+using test::Attr;
+using test::FormApp;
+using test::Keys;
+
+const char* RuleName(CaseRule rule) {
+    switch (rule) {
+        case CaseRule::AsTyped: return "AsTyped";
+        case CaseRule::UpperNew: return "UpperNew";
+        case CaseRule::UpperAll: return "UpperAll";
+    }
+    return "?";
+}
+
+const std::string kMask(2, '\xB1');
+
+FieldData StateField(CaseRule rule, const char* keysAfter = "") {
+    return {&AppRecord::State, {37, 11}, "Enter the state                            ", rule, false, nullptr,
+            keysAfter};
+}
+
+TEST(EditField, CaseRules) {
+    using namespace keys;
+    using enum CaseRule;
+    struct Case {
+        CaseRule rule;
+        std::string before;
+        Keys keys;
+        std::string stored;
+    } cases[] = {
+        {AsTyped, kMask, {kEnter}, kMask},
+        {UpperNew, kMask, {kEnter}, kMask},
+        {UpperAll, kMask, {kEnter}, kMask},
+        {AsTyped, kMask, {"New va-l\x82", kEnter}, "New va-l\x82"},
+        {UpperNew, kMask, {"New va-l\x82", kEnter}, "NEW VA-L\x82"},
+        {UpperAll, kMask, {"New va-l\x82", kEnter}, "NEW VA-L\x82"},
+        {AsTyped, "old", {"typed", kEsc}, "old"},
+        {UpperNew, "old", {"typed", kEsc}, "old"},
+        {UpperAll, "old", {"typed", kEsc}, "OLD"},
+        {AsTyped, "oh", {kEnter}, "oh"},
+        {UpperNew, "oh", {kEnter}, "oh"},
+        {UpperAll, "oh", {kEnter}, "OH"},
+        {AsTyped, "old", {" ", kEnter}, " "},  // one blank is an answer, not an empty one
+        {UpperAll, "old", {"ab", kBackspace, kBackspace, kEnter}, "OLD"},
+    };
+    for (const Case& c : cases) {
+        FormApp t;
+        t.app.PromptPos = {15, 17};
+        t.app.record.State = c.before;
+        t.Script(c.keys);
+        EditField(t.app, StateField(c.rule));
+        const std::string what = std::string(RuleName(c.rule)) + " from \"" + c.before + "\"";
+        EXPECT_EQ(t.app.record.State, c.stored) << what;
+        EXPECT_EQ(t.app.FieldResult, c.stored) << what;
+        EXPECT_EQ(t.Text(37, 11, static_cast<int>(c.stored.size())), c.stored) << what;
+        EXPECT_EQ(t.Attr(37, 11), Attr(7, 1)) << what;
+    }
+}
+
+TEST(EditField, KeptValueFromTheConfigurationFile) {
+    struct Case {
+        CaseRule rule;
+        const char* stored;
+    } cases[] = {{CaseRule::AsTyped, "oh"}, {CaseRule::UpperNew, "oh"}, {CaseRule::UpperAll, "OH"}};
+    for (const Case& c : cases) {
+        test::ScratchFolder folder;
+        std::string file;
+        for (int line = 1; line <= 11; ++line) file += "*****\r\n";
+        const char* fields[] = {"Jo", "555", "01/01/70", "1 Main St", "Akron", "oh"};
+        for (const char* f : fields) file += std::string(f) + "\r\n";
+        for (int line = 18; line <= 31; ++line) file += "x\r\n";
+        folder.Write("TANVERON.CFG", file);
+        FormApp t;
+        LoadConfig(t.app);
+        ASSERT_EQ(t.app.record.State, "oh");
+        t.app.PromptPos = {15, 17};
+        t.Script({keys::kEnter});
+        EditField(t.app, StateField(c.rule));
+        EXPECT_EQ(t.app.record.State, c.stored) << RuleName(c.rule);
+    }
+}
+
+TEST(EditField, PromptWhileTheAnswerIsTyped) {
+    FormApp t;
+    t.app.PromptPos = {15, 17};
+    t.app.record.State = "OH";
+    t.Script({"ab"});
+    EXPECT_THROW(EditField(t.app, StateField(CaseRule::AsTyped)), ScriptExhausted);
+    EXPECT_EQ(t.Text(37, 11, 3), "OH\xB1");  // the value in yellow where it stands
+    EXPECT_EQ(t.Attr(37, 11), Attr(14, 1));
+    EXPECT_EQ(t.Text(15, 17, 43), "Enter the state                            ");
+    EXPECT_EQ(t.Attr(15, 17), Attr(14, 1));
+    EXPECT_EQ(t.Text(20, 18, 3), "==>");
+    EXPECT_EQ(t.Attr(20, 18), Attr(15, 1));
+    EXPECT_EQ(t.Text(24, 18, 2), "ab");
+    EXPECT_EQ(t.Attr(24, 18), Attr(7, 1));
+    EXPECT_EQ(t.app.screen.CursorColumn(), 26);
+    EXPECT_EQ(t.app.screen.CursorRow(), 18);
+}
+
+TEST(EditField, ScreenRestoredAndShorterValueLeavesTheTailPastColumn25) {
+    FormApp t;
+    t.app.record.State = std::string(30, 'L');
+    t.app.screen.SetColour(7, 1);
+    PrintLineAt(t.app.screen, 37, 11, t.app.record.State);
+    const std::string before = t.Dump();
+    t.app.PromptPos = {15, 17};
+    t.Script({"new", keys::kEnter});
+    EditField(t.app, StateField(CaseRule::AsTyped));
+    EXPECT_EQ(t.app.record.State, "new");
+    EXPECT_EQ(t.Text(37, 11, 30), "new" + std::string(22, ' ') + std::string(5, 'L'));
+    // Everything but the value's row looks as before: prompt, marker and answer are gone.
+    for (int row = 1; row <= 25; ++row) {
+        if (row == 11) continue;
+        EXPECT_EQ(t.Row(row), before.substr(static_cast<std::size_t>(row - 1) * 81, 80)) << row;
+    }
+}
+
+TEST(EditField, QueuesTheRehighlightKeysAndDropsKeysTypedAhead) {
+    FormApp t;
+    t.app.PromptPos = {15, 17};
+    t.Script({"x", keys::kEnter, "typed ahead"});
+    t.input.pendingOnDiscard = 11;
+    EditField(t.app, StateField(CaseRule::AsTyped, "\xFF\x50\xFF\x48"));
+    EXPECT_EQ(t.app.keyboard.ReadKey(), keys::kDown);
+    EXPECT_EQ(t.app.keyboard.ReadKey(), keys::kUp);
+    EXPECT_FALSE(t.app.keyboard.KeyAvailable());
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,87 @@
+// Tests of the pkzip tool run as a program: its options, the files it deletes
+// only after a good archive, its errors, and the CP437 entry names it stores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/fake_program.h"
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PkzipTool() {
+    const char* build = std::getenv("TANVERON_BUILD");
+    const fs::path root = build ? fs::path(build) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    return root / "tools" / "pkzip" / "pkzip";
+}
+
+struct ToolCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    bool appLeft;       // A.APP still on disk afterwards
+    bool archiveMade;   // T.ZIP on disk afterwards
+    const char* method; // as unzip -v names it, when an archive is made
+};
+
+TEST(PkzipTool, OptionsMovesAndErrors) {
+    if (!fs::exists(PkzipTool())) GTEST_SKIP() << PkzipTool() << " is not built";
+    const ToolCase cases[] = {
+        {"move at maximum", {"-mex", "T.ZIP", "A.APP"}, 0, false, true, "Defl:X"},
+        {"extension added", {"-mex", "T", "A.APP"}, 0, false, true, "Defl:X"},
+        {"add without move", {"-e0", "T.ZIP", "A.APP"}, 0, true, true, "Stored"},
+        {"options apart", {"-m", "-ef", "T.ZIP", "A.APP"}, 0, false, true, "Defl:F"},
+        {"normal by default", {"T.ZIP", "A.APP"}, 0, true, true, "Defl:N"},
+        {"missing file changes nothing", {"-mex", "T.ZIP", "A.APP", "NONE.APP"}, 1, true, false, ""},
+        {"unknown option", {"-mq", "T.ZIP", "A.APP"}, 2, true, false, ""},
+        {"unknown level", {"-mez", "T.ZIP", "A.APP"}, 2, true, false, ""},
+        {"no files", {"-mex", "T.ZIP"}, 2, true, false, ""},
+        {"no arguments", {}, 2, true, false, ""},
+        {"not a zip archive", {"-mex", "BAD.ZIP", "A.APP"}, 1, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder folder;
+        folder.Write("A.APP", "application\r\n");
+        folder.Write("BAD.ZIP", "not a zip");
+        std::vector<std::string> argv{PkzipTool().string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        int status = -1;
+        const std::string out = test::RunAndCapture(argv, &status);
+        EXPECT_EQ(status, c.status) << out;
+        EXPECT_EQ(fs::exists(folder.Path() / "A.APP"), c.appLeft);
+        EXPECT_EQ(fs::exists(folder.Path() / "T.ZIP"), c.archiveMade);
+        if (c.status != 0) {
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), c.args.empty() ? 4 : 1) << out;
+        }
+        if (!c.archiveMade) continue;
+        const std::string listing = test::RunAndCapture({"/usr/bin/unzip", "-v", "T.ZIP"});
+        EXPECT_NE(listing.find(c.method), std::string::npos) << listing;
+        EXPECT_EQ(test::RunAndCapture({"/usr/bin/unzip", "-p", "T.ZIP", "A.APP"}), "application\r\n");
+    }
+}
+
+TEST(PkzipTool, EntryNamesAreCp437WithoutTheUtf8Flag) {
+    if (!fs::exists(PkzipTool())) GTEST_SKIP() << PkzipTool() << " is not built";
+    test::ScratchFolder folder;
+    folder.Write("\u2592\u2592.APP", "x");
+    int status = -1;
+    test::RunAndCapture({PkzipTool().string(), "-mex", "\u2592\u2592.ZIP", "\u2592\u2592.APP"}, &status);
+    ASSERT_EQ(status, 0);
+    // The first local header: flags at offset 6, name length at 26, name at 30.
+    const std::string zip = folder.Read("\u2592\u2592.ZIP");
+    ASSERT_GT(zip.size(), 36u);
+    EXPECT_EQ(zip.substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(static_cast<unsigned char>(zip[7]) & 0x08, 0);  // bit 11 of the flags: UTF-8 names
+    EXPECT_EQ(zip[26], 6);
+    EXPECT_EQ(zip.substr(30, 6), "\xB1\xB1.APP");
+    EXPECT_FALSE(fs::exists(folder.Path() / "\u2592\u2592.APP"));
+}
+
+}  // namespace
+}  // namespace tv
