@@ -22,7 +22,8 @@ def test_frame_positions_and_colours():
         rows = s.rows()
         assert rows[0] == "\u250c" + "\u2500" * 78 + "\u2510", rows[0]
         assert rows[1][2:2 + len(TITLE)] == TITLE, rows[1]
-        assert len(rows[1].rstrip()) - 1 <= 77, "title line ends by column 78"
+        assert len(rows[1][:79].rstrip()) <= 78, "title line ends by column 78"
+        assert rows[1][0] == rows[1][79] == "\u2502", rows[1]
         assert rows[3] == "\u2591" * 80
         assert s.cell(1, 1).pc() == 0x31, s.cell(1, 1)      # blue on cyan border
         assert s.cell(3, 2).pc() == 0x31, s.cell(3, 2)      # title blue on cyan

@@ -144,7 +144,7 @@ class Session:
         return self.text().split("\n")
 
     def cells(self):
-        return parse_capture(self._tmux("capture-pane", "-p", "-e"))
+        return parse_capture(self._tmux("capture-pane", "-p", "-e", "-N"))
 
     def cell(self, column, row):
         """The cell at 1-based column and row."""
