@@ -1,0 +1,61 @@
+// Turns a change of the cell grid into the bytes an ANSI terminal needs to show
+// it: only the cells that changed, the shortest cursor moves, the fewest SGR
+// changes (the writer remembers what the terminal has set), then the cursor.
+// Pure: it writes nothing itself; the terminal backend sends what it returns.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/cell_grid.h"
+
+namespace tv {
+
+struct OutputProfile {
+    enum class Glyphs { Utf8, Cp437, Ascii };
+    enum class Colours { Sixteen, Eight, Mono };
+    Glyphs glyphs = Glyphs::Utf8;
+    Colours colours = Colours::Sixteen;
+};
+
+class AnsiWriter {
+public:
+    explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}
+
+    // The bytes that turn the terminal from showing `shown` into showing `next`.
+    // With shown == nullptr (nothing known about the screen) the screen is
+    // cleared and every cell written.
+    std::string Update(const CellGrid* shown, const CellGrid& next);
+    // Forgets what the terminal has set (after something else wrote to it):
+    // the next Update sets colours, cursor position and visibility afresh.
+    void Forget();
+
+    const OutputProfile& Profile() const { return profile_; }
+
+    // How a colour byte is shown: the terminal's attributes for it.
+    struct Rendition {
+        int fg = -1;  // ANSI colour 0-15, -1 the terminal's default
+        int bg = -1;
+        bool bold = false, underline = false, blink = false, reverse = false;
+        bool invisible = false;  // shown as a blank
+        bool operator==(const Rendition&) const = default;
+    };
+    Rendition RenditionOf(std::uint8_t attr) const;
+    // The bytes that draw a CP437 byte in this profile.
+    std::string GlyphOf(std::uint8_t ch) const;
+
+private:
+    void WriteCell(std::string& out, int column, int row, const Cell& cell);
+    void MoveTo(std::string& out, int column, int row, const CellGrid& next);
+    void SetRendition(std::string& out, const Rendition& r);
+    void FinishCursor(std::string& out, const CellGrid& next);
+
+    OutputProfile profile_;
+    // What the terminal has now; unknown until first set.
+    bool renditionKnown_ = false;
+    Rendition current_{};
+    int cursorColumn_ = 0;  // 0: unknown
+    int cursorRow_ = 0;
+    int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
+};
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+// Turns the bytes a terminal sends into PC key codes and left-button mouse
+// events. Pure: no I/O and no clock of its own; the caller passes the time of
+// every feed, so Escape alone (after a short pause) versus an escape sequence,
+// and sequences split across reads, are worked out without sleeping.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace tv {
+
+// PC key codes of the extended keys the decoder produces (scan code x 256).
+namespace keys {
+constexpr std::uint16_t kBackspace = 8;
+constexpr std::uint16_t kTab = 9;
+constexpr std::uint16_t kEnter = 13;
+constexpr std::uint16_t kEscape = 27;
+constexpr std::uint16_t kShiftTab = 0x0F00;
+constexpr std::uint16_t kF1 = 0x3B00;  // F1-F10 follow in steps of 0x100
+constexpr std::uint16_t kF11 = 0x8500;
+constexpr std::uint16_t kF12 = 0x8600;
+constexpr std::uint16_t kHome = 0x4700;
+constexpr std::uint16_t kUp = 0x4800;
+constexpr std::uint16_t kPageUp = 0x4900;
+constexpr std::uint16_t kLeft = 0x4B00;
+constexpr std::uint16_t kRight = 0x4D00;
+constexpr std::uint16_t kEnd = 0x4F00;
+constexpr std::uint16_t kDown = 0x5000;
+constexpr std::uint16_t kPageDown = 0x5100;
+constexpr std::uint16_t kInsert = 0x5200;
+constexpr std::uint16_t kDelete = 0x5300;
+}  // namespace keys
+
+class KeyDecoder {
+public:
+    // How typed characters beyond ASCII arrive: UTF-8, CP437 bytes (a CP437
+    // terminal such as SyncTERM) or ISO 8859-1 bytes (other 8-bit locales).
+    enum class Charset { Utf8, Cp437, Latin1 };
+
+    // escapeDelayMs: how long a lone ESC waits for the rest of a sequence.
+    explicit KeyDecoder(int escapeDelayMs = 25, Charset charset = Charset::Utf8);
+
+    // Adds a key string the terminal's description names (terminfo). Strings
+    // that start with ESC are matched as whole sequences; a single DEL byte
+    // named as the Delete key makes DEL mean Delete instead of Backspace.
+    void AddKeyString(std::string_view bytes, std::uint16_t key);
+
+    // Decodes bytes that arrived at nowMs; complete keys and mouse events come out.
+    std::vector<InputEvent> Feed(std::string_view bytes, std::uint64_t nowMs);
+    // Settles a held-back incomplete sequence once its time is up (a lone ESC
+    // becomes the Escape key); returns what that produced.
+    std::vector<InputEvent> Check(std::uint64_t nowMs);
+    // Milliseconds from nowMs until Check has something to settle; -1 when
+    // nothing is held back.
+    int MsUntilDeadline(std::uint64_t nowMs) const;
+    // True while bytes of an incomplete sequence are held back.
+    bool HasPending() const { return !pending_.empty(); }
+
+private:
+    void Decode(std::vector<InputEvent>& out, bool final);
+    // Each returns the bytes used from the front of pending_, or 0 for "need more".
+    std::size_t DecodeEscape(std::vector<InputEvent>& out, bool final);
+    std::size_t DecodeControlSequence(std::vector<InputEvent>& out, bool final);
+    std::size_t DecodeSs3(std::vector<InputEvent>& out, bool final);
+    std::size_t DecodeX10Mouse(std::vector<InputEvent>& out, bool final);
+    std::size_t DecodeUtf8(std::vector<InputEvent>& out, bool final);
+    void DecodePlainByte(std::vector<InputEvent>& out, std::uint8_t b);
+    void EmitMouse(std::vector<InputEvent>& out, int button, bool release, int column, int row);
+
+    int escapeDelayMs_;
+    Charset charset_;
+    std::string pending_;
+    std::uint64_t lastByteMs_ = 0;
+    bool delIsDelete_ = false;
+    bool lastWasCr_ = false;
+    bool leftDown_ = false;
+    std::map<std::string, std::uint16_t, std::less<>> keyStrings_;
+};
+
+}  // namespace tv

@@ -1,0 +1,500 @@
+// The terminal backend. Output goes through the ANSI writer, input through the
+// key decoder; the process waits in poll() on the terminal and on a self-pipe
+// that the signal handlers write to, so waiting never spins and a resize or a
+// return from Ctrl+Z wakes it. The handlers of the ending signals restore the
+// terminal themselves from strings prepared in advance (async-signal-safe).
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace tv {
+
+namespace {
+
+constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t kControlStringSize = 512;
+
+// What the signal handlers need, kept where they can reach it without locks.
+// The main code changes it only with the handled signals blocked.
+struct SignalShared {
+    volatile sig_atomic_t active = 0;   // the terminal is in program mode
+    volatile sig_atomic_t hungUp = 0;   // nothing may be written any more
+    volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t reenterWanted = 0;  // continued in the background
+    int inFd = -1;
+    int outFd = -1;
+    int pipeRead = -1;
+    int pipeWrite = -1;
+    termios saved{};
+    termios raw{};
+    char restore[kControlStringSize]{};
+    std::size_t restoreLength = 0;
+    char enter[kControlStringSize]{};
+    std::size_t enterLength = 0;
+};
+
+SignalShared g_shared;
+bool g_terminalOpen = false;
+
+// Blocks the handled signals for as long as it lives.
+class SignalBlock {
+public:
+    SignalBlock() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : kHandledSignals) sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalBlock() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// write() until done; gives up on any error but an interruption.
+void WriteRaw(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// Async-signal-safe: puts the terminal back as it was found.
+void RestoreShared(bool mayWrite) {
+    if (!g_shared.active) return;
+    g_shared.active = 0;
+    if (mayWrite && !g_shared.hungUp) WriteRaw(g_shared.outFd, g_shared.restore, g_shared.restoreLength);
+    if (!g_shared.hungUp) tcsetattr(g_shared.inFd, TCSADRAIN, &g_shared.saved);
+}
+
+// Async-signal-safe: takes the terminal over again after a stop.
+void EnterShared() {
+    tcsetattr(g_shared.inFd, TCSADRAIN, &g_shared.raw);
+    WriteRaw(g_shared.outFd, g_shared.enter, g_shared.enterLength);
+    g_shared.active = 1;
+}
+
+void WakeMainLoop() {
+    int savedErrno = errno;
+    char byte = 1;
+    ssize_t ignored = write(g_shared.pipeWrite, &byte, 1);
+    (void)ignored;
+    errno = savedErrno;
+}
+
+void InstallHandler(int sig, void (*handler)(int));
+
+void OnEndingSignal(int sig) {
+    if (sig == SIGHUP) g_shared.hungUp = 1;
+    RestoreShared(true);
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
+void OnStop(int sig) {
+    int savedErrno = errno;
+    bool wasActive = g_shared.active != 0;
+    RestoreShared(true);
+    if (wasActive) g_shared.reenterWanted = 1;
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);  // stops here until continued
+    InstallHandler(sig, OnStop);
+    errno = savedErrno;
+}
+
+void OnContinue(int) {
+    int savedErrno = errno;
+    // Stopped by Ctrl+Z (terminal given back) or by SIGSTOP (the shell may have
+    // reset the modes): take the terminal over again, if it is ours to take.
+    if ((g_shared.reenterWanted || g_shared.active) && !g_shared.hungUp && InForeground(g_shared.outFd)) {
+        g_shared.reenterWanted = 0;
+        EnterShared();
+    }
+    g_shared.continued = 1;
+    WakeMainLoop();
+    errno = savedErrno;
+}
+
+void OnResize(int) {
+    g_shared.resized = 1;
+    WakeMainLoop();
+}
+
+void InstallHandler(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int s : kHandledSignals)
+        if (s != SIGCONT) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
+void CopyControlString(char* target, std::size_t& length, const std::string& text) {
+    length = std::min(text.size(), kControlStringSize);
+    std::memcpy(target, text.data(), length);
+}
+
+std::uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG, the first that is set), as nl_langinfo gives it; when that locale is
+// not installed, the name's own ".charset" part.
+std::string LocaleCodeset(const Environment& env) {
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = env.Get(variable).value_or("");
+        if (!name.empty()) break;
+    }
+    if (name.empty()) name = "C";
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    std::string previous = current ? current : "C";
+    std::string codeset;
+    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+        codeset = nl_langinfo(CODESET);
+    } else if (auto dot = name.find('.'); dot != std::string::npos) {
+        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    }
+    setlocale(LC_CTYPE, previous.c_str());
+    return codeset;
+}
+
+termios RawModeOf(const termios& saved) {
+    termios raw = saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // ISIG stays on: Ctrl+C and Ctrl+Z reach the program as signals, which
+    // restore the terminal before it ends or stops.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+}  // namespace
+
+void RestoreTerminalOnFatalExit() { RestoreShared(true); }
+
+std::unique_ptr<Terminal> Terminal::Open(const Environment& env, std::string& error) {
+    if (!isatty(STDIN_FILENO)) {
+        error = "standard input is not a terminal";
+        return nullptr;
+    }
+    if (!isatty(STDOUT_FILENO)) {
+        error = "standard output is not a terminal";
+        return nullptr;
+    }
+    return OpenOn(STDIN_FILENO, STDOUT_FILENO, env, error);
+}
+
+std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const Environment& env, std::string& error) {
+    if (g_terminalOpen) {
+        error = "the terminal is already in use";
+        return nullptr;
+    }
+    termios saved{};
+    if (!isatty(inFd) || !isatty(outFd) || tcgetattr(inFd, &saved) != 0) {
+        error = "not connected to a terminal";
+        return nullptr;
+    }
+    std::string term = env.Get("TERM").value_or("");
+    TerminalDescription description = DescribeTerminal(env, LocaleCodeset(env), LoadTerminfo(term, outFd));
+    if (!description.canPlaceCursor) {
+        error = "the terminal (TERM=" + term + ") cannot place the cursor";
+        return nullptr;
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    {
+        SignalBlock block;
+        g_shared.pipeRead = fds[0];
+        g_shared.pipeWrite = fds[1];
+    }
+    return std::unique_ptr<Terminal>(new Terminal(inFd, outFd, std::move(description), saved));
+}
+
+Terminal::Terminal(int inFd, int outFd, TerminalDescription description, const termios& saved)
+    : inFd_(inFd),
+      outFd_(outFd),
+      description_(std::move(description)),
+      saved_(saved),
+      writer_(description_.profile),
+      decoder_(description_.escapeDelayMs, description_.inputCharset) {
+    static_assert(std::size(kHandledSignals) == sizeof oldActions_ / sizeof oldActions_[0]);
+    g_terminalOpen = true;
+    for (const auto& [bytes, key] : description_.keyStrings) decoder_.AddKeyString(bytes, key);
+    {
+        SignalBlock block;
+        g_shared.inFd = inFd_;
+        g_shared.outFd = outFd_;
+        g_shared.saved = saved_;
+        g_shared.raw = RawModeOf(saved_);
+        g_shared.hungUp = 0;
+        g_shared.continued = 0;
+        g_shared.resized = 0;
+        g_shared.reenterWanted = 0;
+        RebuildControlStrings();
+        for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+            sigaction(kHandledSignals[i], nullptr, &oldActions_[i]);
+            int s = kHandledSignals[i];
+            InstallHandler(s, s == SIGTSTP ? OnStop : s == SIGCONT ? OnContinue : s == SIGWINCH ? OnResize : OnEndingSignal);
+        }
+    }
+    EnterProgramMode();
+    CheckSize();
+}
+
+Terminal::~Terminal() {
+    Restore();
+    SignalBlock block;
+    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) sigaction(kHandledSignals[i], &oldActions_[i], nullptr);
+    close(g_shared.pipeRead);
+    close(g_shared.pipeWrite);
+    g_shared.pipeRead = g_shared.pipeWrite = -1;
+    g_terminalOpen = false;
+}
+
+void Terminal::RebuildControlStrings() {
+    bool cp437 = description_.profile.glyphs == OutputProfile::Glyphs::Cp437;
+    // CAN first: it ends any escape sequence a signal may have cut into.
+    std::string restore = cp437 ? "" : "\x18";
+    restore += "\x1b[0m";
+    if (mouseOn_) restore += kMouseOff;
+    restore += "\x1b[?25h\x1b[?7h";
+    if (description_.leaveAlternateScreen.empty()) restore += "\x1b[H\x1b[2J";
+    else restore += description_.leaveAlternateScreen;
+
+    std::string enter = description_.enterAlternateScreen + "\x1b[?7l";
+    if (mouseOn_) enter += kMouseOn;
+
+    SignalBlock block;
+    CopyControlString(g_shared.restore, g_shared.restoreLength, restore);
+    CopyControlString(g_shared.enter, g_shared.enterLength, enter);
+}
+
+void Terminal::EnterProgramMode() {
+    {
+        SignalBlock block;
+        EnterShared();
+    }
+    active_ = true;
+    fullRedraw_ = true;
+    writer_.Forget();
+}
+
+void Terminal::Restore() {
+    if (!active_) return;
+    active_ = false;
+    SignalBlock block;
+    RestoreShared(!closed_);
+}
+
+void Terminal::WriteOut(std::string_view bytes) {
+    while (!bytes.empty() && !closed_ && !g_shared.hungUp) {
+        ssize_t n = write(outFd_, bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+            pollfd out{outFd_, POLLOUT, 0};
+            poll(&out, 1, -1);
+            continue;
+        }
+        closed_ = true;  // EIO, EPIPE, ENXIO ...: the terminal is gone
+    }
+}
+
+void Terminal::HandleSignalFlags() {
+    char buffer[64];
+    while (read(g_shared.pipeRead, buffer, sizeof buffer) > 0) {
+    }
+    if (g_shared.hungUp) closed_ = true;
+    if (!active_) return;
+    bool redraw = false;
+    if (g_shared.continued) {
+        g_shared.continued = 0;
+        if (g_shared.reenterWanted && InForeground(outFd_)) {
+            SignalBlock block;
+            g_shared.reenterWanted = 0;
+            EnterShared();
+        }
+        redraw = true;
+    }
+    if (g_shared.resized) {
+        g_shared.resized = 0;
+        redraw = true;
+    }
+    if (redraw && g_shared.active) {
+        fullRedraw_ = true;
+        writer_.Forget();
+        noticeColumns_ = noticeRows_ = 0;
+        CheckSize();
+        Redraw();
+    }
+}
+
+void Terminal::CheckSize() {
+    winsize ws{};
+    bool known = ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
+    bool small = known && (ws.ws_col < kColumns || ws.ws_row < kRows);
+    if (small) {
+        if (!tooSmall_ || ws.ws_col != noticeColumns_ || ws.ws_row != noticeRows_) ShowSizeNotice(ws.ws_col, ws.ws_row);
+        tooSmall_ = true;
+        return;
+    }
+    if (tooSmall_) {
+        tooSmall_ = false;
+        fullRedraw_ = true;
+        writer_.Forget();
+        Redraw();
+    }
+}
+
+void Terminal::ShowSizeNotice(int columns, int rows) {
+    noticeColumns_ = columns;
+    noticeRows_ = rows;
+    std::string text = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    text += "Tanveron needs a terminal of 80 x 25;\r\nthis one is " + std::to_string(columns) + " x " +
+            std::to_string(rows) + ".";
+    WriteOut(text);
+    writer_.Forget();
+    fullRedraw_ = true;
+}
+
+void Terminal::Redraw() {
+    if (haveWanted_ && !tooSmall_) Present(wanted_);
+}
+
+void Terminal::Present(const CellGrid& grid) {
+    wanted_ = grid;
+    haveWanted_ = true;
+    if (!active_ || !g_shared.active || closed_ || tooSmall_) return;  // g_shared.active: not stopped
+    std::string bytes = writer_.Update(fullRedraw_ ? nullptr : &shown_, grid);
+    fullRedraw_ = false;
+    shown_ = grid;
+    WriteOut(bytes);
+}
+
+void Terminal::Bell() {
+    if (active_ && g_shared.active) WriteOut("\a");
+}
+
+bool Terminal::Monochrome() const { return description_.profile.colours == OutputProfile::Colours::Mono; }
+
+bool Terminal::EnableMouse() {
+    if (!description_.canReportMouse) return false;
+    if (!mouseOn_) {
+        mouseOn_ = true;
+        RebuildControlStrings();
+        if (active_ && g_shared.active) WriteOut(kMouseOn);
+    }
+    return true;
+}
+
+void Terminal::TakeEvents(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        // A click on the size notice means nothing; keys are kept for later.
+        if (e.type == InputEvent::Type::Mouse && tooSmall_) continue;
+        pending_.push_back(e);
+    }
+}
+
+void Terminal::ReadInput() {
+    char buffer[4096];
+    ssize_t n = read(inFd_, buffer, sizeof buffer);
+    if (n > 0) {
+        TakeEvents(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        closed_ = true;  // end of input or an error: the terminal has gone
+    }
+}
+
+std::optional<InputEvent> Terminal::NextDeliverable() {
+    if (tooSmall_ || pending_.empty()) return std::nullopt;
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+}
+
+std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
+    const std::uint64_t start = NowMs();
+    for (bool first = true;; first = false) {
+        HandleSignalFlags();
+        if (closed_) throw TerminalClosed();
+        if (auto e = NextDeliverable()) return e;
+        std::uint64_t now = NowMs();
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            std::uint64_t elapsed = now - start;
+            if (!first && elapsed >= static_cast<std::uint64_t>(timeoutMs)) return std::nullopt;
+            wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - std::min<std::uint64_t>(elapsed, static_cast<std::uint64_t>(timeoutMs)));
+        }
+        int settle = decoder_.MsUntilDeadline(now);
+        if (settle >= 0) wait = wait < 0 ? settle : std::min(wait, settle);
+        pollfd fds[2] = {{inFd_, POLLIN, 0}, {g_shared.pipeRead, POLLIN, 0}};
+        int ready = poll(fds, 2, wait);
+        if (ready < 0 && errno != EINTR) closed_ = true;
+        if (ready > 0 && (fds[0].revents & POLLIN)) ReadInput();
+        else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) closed_ = true;
+        TakeEvents(decoder_.Check(NowMs()));
+    }
+}
+
+void Terminal::DiscardPendingKeys() {
+    HandleSignalFlags();
+    for (int round = 0; round < 64 && !closed_; ++round) {
+        pollfd in{inFd_, POLLIN, 0};
+        if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
+        ReadInput();
+    }
+    TakeEvents(decoder_.Check(NowMs()));
+    // Keys go; the mouse's last state stays, so a release is not lost.
+    std::optional<InputEvent> lastMouse;
+    for (const InputEvent& e : pending_)
+        if (e.type == InputEvent::Type::Mouse) lastMouse = e;
+    pending_.clear();
+    if (lastMouse) pending_.push_back(*lastMouse);
+}
+
+}  // namespace tv

@@ -1,0 +1,126 @@
+// The terminal backend: the program's display and keyboard on a real terminal.
+// Raw mode with termios, the alternate screen, only changed cells sent (through
+// the ANSI writer), keys and mouse decoded by the key decoder, terminfo for what
+// the terminal can do, signals that restore the terminal before the program
+// ends or stops, and an 80 x 25 screen however large the terminal is.
+#pragma once
+#include <signal.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ansi_writer.h"
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "platform/input.h"
+#include "platform/key_decoder.h"
+
+namespace tv {
+
+// Thrown by Poll when the terminal has gone away (hang-up, closed pty).
+struct TerminalClosed : std::runtime_error {
+    TerminalClosed() : std::runtime_error("the terminal has been closed") {}
+};
+
+// What the terminal's terminfo entry says, as far as this program asks.
+struct TerminfoEntry {
+    bool found = false;
+    int colors = -1;                             // -1: not given
+    std::map<std::string, std::string> strings;  // capability name -> value
+};
+
+// Reads the entry for `term` with libtinfo; found is false when there is none.
+TerminfoEntry LoadTerminfo(const std::string& term, int fd);
+
+// Everything the backend decides about a terminal before it starts.
+struct TerminalDescription {
+    OutputProfile profile;
+    KeyDecoder::Charset inputCharset = KeyDecoder::Charset::Utf8;
+    std::string enterAlternateScreen;  // empty: the terminal has none
+    std::string leaveAlternateScreen;
+    bool canReportMouse = false;
+    bool canPlaceCursor = true;
+    int escapeDelayMs = 25;
+    std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
+};
+
+// Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
+// locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
+TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
+
+class Terminal : public Display, public InputSource {
+public:
+    // Takes over the terminal on standard input and output. Returns nullptr with
+    // a one-line reason in `error` when they are not a usable terminal.
+    static std::unique_ptr<Terminal> Open(const Environment& env, std::string& error);
+    // The same on given descriptors (a pseudo-terminal in tests).
+    static std::unique_ptr<Terminal> OpenOn(int inFd, int outFd, const Environment& env, std::string& error);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Display
+    void Present(const CellGrid& grid) override;
+    void Bell() override;
+    bool Monochrome() const override;
+
+    // InputSource
+    std::optional<InputEvent> Poll(int timeoutMs) override;
+    void DiscardPendingKeys() override;
+    bool EnableMouse() override;
+
+    // Gives the terminal back as it was found (colours reset, cursor shown,
+    // mouse reporting off, alternate screen left, auto-wrap on, termios as
+    // before). Safe to call more than once; later Presents draw nothing.
+    void Restore();
+    // The terminal's input descriptor (for the console's Caps Lock ioctls).
+    int Fd() const { return inFd_; }
+    const TerminalDescription& Description() const { return description_; }
+
+private:
+    Terminal(int inFd, int outFd, TerminalDescription description, const termios& saved);
+
+    void EnterProgramMode();
+    void RebuildControlStrings();
+    void WriteOut(std::string_view bytes);
+    void HandleSignalFlags();
+    void CheckSize();
+    void ShowSizeNotice(int columns, int rows);
+    void Redraw();
+    void ReadInput();
+    void TakeEvents(const std::vector<InputEvent>& events);
+    std::optional<InputEvent> NextDeliverable();
+
+    int inFd_;
+    int outFd_;
+    TerminalDescription description_;
+    termios saved_{};
+    AnsiWriter writer_;
+    KeyDecoder decoder_;
+    std::deque<InputEvent> pending_;
+    CellGrid wanted_{};   // the grid the program last presented
+    CellGrid shown_{};    // what the terminal shows, when fullRedraw_ is false
+    bool haveWanted_ = false;
+    bool fullRedraw_ = true;
+    bool tooSmall_ = false;
+    int noticeColumns_ = 0, noticeRows_ = 0;
+    bool mouseOn_ = false;
+    bool active_ = false;
+    bool closed_ = false;
+    struct sigaction oldActions_[7]{};
+};
+
+// Restores the terminal of the running program, if there is one; usable from a
+// new-handler or a signal handler (async-signal-safe).
+void RestoreTerminalOnFatalExit();
+
+}  // namespace tv

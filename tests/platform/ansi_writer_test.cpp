@@ -1,0 +1,287 @@
+// The ANSI writer checked against a real terminal emulator: libvterm is fed
+// the writer's bytes and must show exactly the grid's characters, colours and
+// cursor, after random sequences of updates, in every output profile.
+#include "platform/ansi_writer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace tv {
+namespace {
+
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What a cell must look like on the emulator.
+struct Shown {
+    char32_t ch = ' ';
+    int fg = -1, bg = -1;  // ANSI index, -1 the default colour
+    bool bold = false, underline = false, blink = false, reverse = false;
+    bool operator==(const Shown&) const = default;
+};
+
+std::string ToText(const Shown& s) {
+    return "U+" + std::to_string(static_cast<unsigned>(s.ch)) + " fg " + std::to_string(s.fg) + " bg " +
+           std::to_string(s.bg) + (s.bold ? " bold" : "") + (s.underline ? " underline" : "") +
+           (s.blink ? " blink" : "") + (s.reverse ? " reverse" : "");
+}
+
+bool ActedOnControl(std::uint8_t b) {
+    return b == 0 || (b >= 7 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
+}
+
+// The expected look of a cell, worked out from the PC's rules for each profile.
+Shown Expected(const Cell& cell, OutputProfile profile) {
+    Shown s;
+    switch (profile.glyphs) {
+    case OutputProfile::Glyphs::Utf8: s.ch = kCp437ToUnicode[cell.ch]; break;
+    case OutputProfile::Glyphs::Ascii: s.ch = static_cast<unsigned char>(kCp437ToAscii[cell.ch]); break;
+    case OutputProfile::Glyphs::Cp437:
+        s.ch = ActedOnControl(cell.ch) ? static_cast<unsigned char>(kCp437ToAscii[cell.ch]) : kCp437ToUnicode[cell.ch];
+        break;
+    }
+    int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+    bool blink = (cell.attr & 0x80) != 0;
+    switch (profile.colours) {
+    case OutputProfile::Colours::Sixteen:
+        s.fg = kPcToAnsi[fg & 7] + (fg & 8);
+        s.bg = kPcToAnsi[bg];
+        s.blink = blink;
+        break;
+    case OutputProfile::Colours::Eight:
+        s.fg = kPcToAnsi[fg & 7];
+        s.bold = fg >= 8;
+        s.bg = kPcToAnsi[bg];
+        s.blink = blink;
+        break;
+    case OutputProfile::Colours::Mono:
+        if (fg == 0 && bg == 0) {  // black on black shows nothing
+            s.ch = ' ';
+            break;
+        }
+        s.bold = fg >= 8 && !(fg == 8 && bg == 0);
+        s.reverse = (fg & 7) == 0 && bg == 7;
+        s.underline = (fg & 7) == 1 && bg == 0;
+        s.blink = blink;
+        break;
+    }
+    return s;
+}
+
+// Raw CP437 output turned into what a CP437 terminal shows, for the emulator
+// (which speaks UTF-8): escape sequences and the control bytes the writer uses
+// for moves pass through; every other byte is a glyph.
+std::string Cp437StreamToUtf8(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b == 0x1B) {
+            std::size_t j = i + 1;
+            if (j < bytes.size() && bytes[j] == '[') {
+                ++j;
+                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+            }
+            out.append(bytes, i, j - i + 1);
+            i = j;
+        } else if (b == '\r' || b == '\n' || b == 0x07 || b == 0x08) {
+            out.push_back(static_cast<char>(b));
+        } else {
+            AppendUtf8(out, kCp437ToUnicode[b]);
+        }
+    }
+    return out;
+}
+
+class Emulator {
+public:
+    Emulator() : vt_(vterm_new(kRows, kColumns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursorVisible_ = value->boolean != 0;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+        Feed("\x1b[?7l");  // the terminal backend turns auto-wrap off on entry
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    Shown At(int column, int row) {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        Shown s;
+        s.ch = c.chars[0] == 0 ? U' ' : c.chars[0];
+        s.fg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) ? -1 : VTERM_COLOR_IS_INDEXED(&c.fg) ? c.fg.indexed.idx : -2;
+        s.bg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg) ? -1 : VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : -2;
+        s.bold = c.attrs.bold;
+        s.underline = c.attrs.underline != 0;
+        s.blink = c.attrs.blink;
+        s.reverse = c.attrs.reverse;
+        return s;
+    }
+    VTermPos Cursor() {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos;
+    }
+    bool CursorVisible() const { return cursorVisible_; }
+
+private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+    bool cursorVisible_ = true;
+};
+
+std::string ProfileName(OutputProfile p) {
+    const char* g = p.glyphs == OutputProfile::Glyphs::Utf8 ? "utf8" : p.glyphs == OutputProfile::Glyphs::Cp437 ? "cp437" : "ascii";
+    const char* c = p.colours == OutputProfile::Colours::Sixteen ? "16" : p.colours == OutputProfile::Colours::Eight ? "8" : "mono";
+    return std::string(g) + "/" + c;
+}
+
+// Compares every cell and the cursor; returns the first difference, or "".
+std::string Difference(Emulator& emulator, const CellGrid& grid, OutputProfile profile) {
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+            Shown want = Expected(grid.At(column, row), profile);
+            Shown got = emulator.At(column, row);
+            if (!(want == got))
+                return "cell " + std::to_string(column) + "," + std::to_string(row) + ": want " + ToText(want) +
+                       ", got " + ToText(got);
+        }
+    if (emulator.CursorVisible() != grid.cursorVisible) return "cursor visibility";
+    if (grid.cursorVisible) {
+        VTermPos pos = emulator.Cursor();
+        if (pos.row + 1 != grid.cursorRow || pos.col + 1 != grid.cursorColumn)
+            return "cursor at " + std::to_string(pos.col + 1) + "," + std::to_string(pos.row + 1);
+    }
+    return "";
+}
+
+// Random changes of the kinds screens make: a few cells, a filled box, a line
+// of text, everything at once, the last cell, the cursor.
+void RandomChange(CellGrid& grid, std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto anyByte = [&] { return static_cast<std::uint8_t>(pick(0, 255)); };
+    switch (pick(0, 6)) {
+    case 0:
+        for (int n = pick(1, 5); n > 0; --n) grid.At(pick(1, kColumns), pick(1, kRows)) = {anyByte(), anyByte()};
+        break;
+    case 1: {
+        int w = pick(3, 40), h = pick(3, 12), c = pick(1, kColumns - w + 1), r = pick(1, kRows - h + 1);
+        Cell fill{anyByte(), anyByte()};
+        for (int y = r; y < r + h; ++y)
+            for (int x = c; x < c + w; ++x) grid.At(x, y) = fill;
+        break;
+    }
+    case 2: {
+        int r = pick(1, kRows);
+        std::uint8_t attr = anyByte();
+        for (int x = pick(1, 40); x <= kColumns && pick(0, 20) != 0; ++x)
+            grid.At(x, r) = {static_cast<std::uint8_t>(pick(32, 126)), attr};
+        break;
+    }
+    case 3:
+        for (Cell& cell : grid.cells) cell = {anyByte(), anyByte()};
+        break;
+    case 4: grid.At(kColumns, kRows) = {anyByte(), anyByte()}; break;
+    case 5:
+        grid.cursorColumn = pick(1, kColumns);
+        grid.cursorRow = pick(1, kRows);
+        grid.cursorVisible = pick(0, 1) == 1;
+        break;
+    default:  // the same character with a new colour: only SGR changes
+        for (int x = pick(1, 70), end = x + pick(1, 10); x <= end; ++x) grid.At(x, 25).attr = anyByte();
+        break;
+    }
+}
+
+TEST(AnsiWriter, EmulatorShowsTheGridAfterRandomUpdatesInEveryProfile) {
+    using G = OutputProfile::Glyphs;
+    using C = OutputProfile::Colours;
+    for (G glyphs : {G::Utf8, G::Cp437, G::Ascii}) {
+        for (C colours : {C::Sixteen, C::Eight, C::Mono}) {
+            OutputProfile profile{glyphs, colours};
+            std::mt19937 rng(1234 + static_cast<unsigned>(glyphs) * 10 + static_cast<unsigned>(colours));
+            Emulator emulator;
+            AnsiWriter writer(profile);
+            auto feed = [&](const std::string& bytes) {
+                emulator.Feed(glyphs == G::Cp437 ? Cp437StreamToUtf8(bytes) : bytes);
+            };
+            CellGrid grid;
+            feed(writer.Update(nullptr, grid));
+            ASSERT_EQ(Difference(emulator, grid, profile), "") << ProfileName(profile) << " first draw";
+            for (int update = 1; update <= 300; ++update) {
+                CellGrid before = grid;
+                for (int n = std::uniform_int_distribution<int>(1, 3)(rng); n > 0; --n) RandomChange(grid, rng);
+                bool redraw = update % 97 == 0;  // as after a resize or a return from Ctrl+Z
+                if (redraw) writer.Forget();
+                feed(writer.Update(redraw ? nullptr : &before, grid));
+                ASSERT_EQ(Difference(emulator, grid, profile), "") << ProfileName(profile) << " update " << update;
+            }
+        }
+    }
+}
+
+TEST(AnsiWriter, NothingChangedSendsNothing) {
+    AnsiWriter writer({});
+    CellGrid grid;
+    grid.At(5, 5) = {'x', 0x1E};
+    writer.Update(nullptr, grid);
+    EXPECT_EQ(writer.Update(&grid, grid), "");
+}
+
+TEST(AnsiWriter, OneChangedCellCostsAHandfulOfBytes) {
+    for (bool cursorVisible : {false, true}) {
+        AnsiWriter writer({});
+        CellGrid grid;
+        for (Cell& c : grid.cells) c = {0xB1, 0x17};
+        grid.cursorVisible = cursorVisible;
+        grid.cursorColumn = 10;
+        grid.cursorRow = 3;
+        std::size_t full = writer.Update(nullptr, grid).size();
+        CellGrid next = grid;
+        next.At(40, 12).ch = 'A';
+        std::string sameColour = writer.Update(&grid, next);
+        CellGrid third = next;
+        third.At(41, 12) = {'B', 0x4F};
+        std::string newColour = writer.Update(&next, third);
+        EXPECT_GT(full, 2000u);
+        EXPECT_LE(sameColour.size(), cursorVisible ? 20u : 10u) << sameColour;
+        EXPECT_LE(newColour.size(), cursorVisible ? 28u : 18u) << newColour;
+    }
+}
+
+// Final bytes of the control sequences in a stream ("m" for SGR, "H" for CUP...).
+std::string ControlFinals(const std::string& bytes) {
+    std::string finals;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
+        std::size_t j = i + 2;
+        while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+        if (j < bytes.size()) finals.push_back(bytes[j]);
+        i = j;
+    }
+    return finals;
+}
+
+TEST(AnsiWriter, UniformScreenNeedsOneColourChangeAndOneMove) {
+    AnsiWriter writer({});
+    CellGrid grid;
+    for (Cell& c : grid.cells) c = {' ', 0x70};
+    grid.cursorVisible = false;
+    // Hide the cursor, reset and clear, one move home, one colour; rows follow on with CR LF.
+    EXPECT_EQ(ControlFinals(writer.Update(nullptr, grid)), "lmJHm");
+}
+
+}  // namespace
+}  // namespace tv

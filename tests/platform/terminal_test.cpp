@@ -1,0 +1,293 @@
+// The terminal backend: what it makes of TERM, the locale, NO_COLOR and
+// terminfo; and, on a pseudo-terminal, raw mode set and given back, keys read,
+// the size notice, a closed terminal and an ending signal.
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace tv {
+namespace {
+
+TerminfoEntry Entry(int colors, std::map<std::string, std::string> strings = {{"cup", "\x1b[%i%p1%d;%p2%dH"}}) {
+    TerminfoEntry e;
+    e.found = true;
+    e.colors = colors;
+    e.strings = std::move(strings);
+    return e;
+}
+
+Environment Env(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    Environment env;
+    for (const auto& [k, v] : vars) env.Set(k, v);
+    return env;
+}
+
+TEST(TerminalDescription, OutputModeFollowsTermAndLocale) {
+    using G = OutputProfile::Glyphs;
+    struct Case {
+        const char* term;
+        const char* codeset;
+        bool terminfo;
+        G glyphs;
+        KeyDecoder::Charset input;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "UTF-8", true, G::Utf8, KeyDecoder::Charset::Utf8},
+        {"xterm-256color", "utf8", true, G::Utf8, KeyDecoder::Charset::Utf8},
+        {"linux", "ISO-8859-1", true, G::Ascii, KeyDecoder::Charset::Latin1},
+        {"xterm", "ANSI_X3.4-1968", true, G::Ascii, KeyDecoder::Charset::Latin1},
+        {"xterm", "CP437", true, G::Cp437, KeyDecoder::Charset::Cp437},
+        {"xterm", "IBM437", true, G::Cp437, KeyDecoder::Charset::Cp437},
+        {"syncterm", "UTF-8", false, G::Cp437, KeyDecoder::Charset::Cp437},
+        {"ansi-bbs", "UTF-8", false, G::Cp437, KeyDecoder::Charset::Cp437},
+    };
+    for (const Case& c : cases) {
+        TerminalDescription d = DescribeTerminal(Env({{"TERM", c.term}}), c.codeset, c.terminfo ? Entry(8) : TerminfoEntry{});
+        EXPECT_EQ(d.profile.glyphs, c.glyphs) << c.term << " " << c.codeset;
+        EXPECT_EQ(d.inputCharset, c.input) << c.term << " " << c.codeset;
+    }
+}
+
+TEST(TerminalDescription, ColoursFollowTerminfoAndNoColor) {
+    using C = OutputProfile::Colours;
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", Entry(256)).profile.colours, C::Sixteen);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", Entry(8)).profile.colours, C::Eight);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "vt100"}}), "UTF-8", Entry(-1)).profile.colours, C::Mono);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", "1"}}), "UTF-8", Entry(256)).profile.colours, C::Mono);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", ""}}), "UTF-8", Entry(256)).profile.colours, C::Sixteen);
+    // Without an entry: SyncTERM shows bright colours through bold.
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "syncterm"}}), "UTF-8", {}).profile.colours, C::Eight);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", {}).profile.colours, C::Sixteen);
+}
+
+TEST(TerminalDescription, ScreenMouseAndKeysOfKnownTerminals) {
+    TerminalDescription sync = DescribeTerminal(Env({{"TERM", "syncterm"}}), "UTF-8", {});
+    EXPECT_EQ(sync.enterAlternateScreen, "");
+    EXPECT_TRUE(sync.canReportMouse);
+    bool delIsDelete = false;
+    for (const auto& [bytes, key] : sync.keyStrings) delIsDelete = delIsDelete || (bytes == "\x7f" && key == keys::kDelete);
+    EXPECT_TRUE(delIsDelete);
+
+    TerminalDescription xterm = DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", {});
+    EXPECT_EQ(xterm.enterAlternateScreen, "\x1b[?1049h");
+    EXPECT_TRUE(xterm.canReportMouse);
+
+    TerminalDescription plain = DescribeTerminal(Env({{"TERM", "vt100"}}), "UTF-8", Entry(-1));
+    EXPECT_FALSE(plain.canReportMouse);
+    EXPECT_TRUE(plain.canPlaceCursor);
+    EXPECT_FALSE(DescribeTerminal(Env({{"TERM", "dumb"}}), "UTF-8", Entry(-1, {})).canPlaceCursor);
+}
+
+TEST(TerminalDescription, EscapeDelayComesFromEscdelay) {
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", Entry(8)).escapeDelayMs, 25);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"ESCDELAY", "100"}}), "UTF-8", Entry(8)).escapeDelayMs, 100);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"ESCDELAY", "soon"}}), "UTF-8", Entry(8)).escapeDelayMs, 25);
+}
+
+// A pseudo-terminal whose far end the test reads and types into.
+class Pty {
+public:
+    Pty() {
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) master_ = slave_ = -1;
+    }
+    ~Pty() {
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    bool ok() const { return master_ >= 0; }
+    int slave() const { return slave_; }
+    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Resize(int columns, int rows) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(columns);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    // Everything the program has written so far.
+    std::string Output() {
+        char buffer[65536];
+        for (;;) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return output_;
+    }
+    // Waits (with a limit) until the output holds the text.
+    bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Output().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd p{master_, POLLIN, 0};
+            poll(&p, 1, 50);
+        }
+        return true;
+    }
+    void CloseMaster() {
+        close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::string output_;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+Environment XtermEnv() { return Env({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}}); }
+
+TEST(Terminal, RefusesWhatIsNotATerminal) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string error;
+    EXPECT_EQ(Terminal::OpenOn(fds[0], fds[1], XtermEnv(), error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST(Terminal, SetsRawModeAndGivesTheTerminalBack) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+    {
+        std::string error;
+        auto terminal = Terminal::OpenOn(pty.slave(), pty.slave(), XtermEnv(), error);
+        ASSERT_NE(terminal, nullptr) << error;
+        termios raw{};
+        tcgetattr(pty.slave(), &raw);
+        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_NE(raw.c_lflag & ISIG, 0u);  // Ctrl+C and Ctrl+Z stay signals
+        EXPECT_EQ(raw.c_iflag & ICRNL, 0u);
+        EXPECT_TRUE(pty.WaitFor("\x1b[?7l"));
+        EXPECT_TRUE(terminal->EnableMouse());
+        EXPECT_TRUE(pty.WaitFor("\x1b[?1006h"));
+
+        CellGrid grid;
+        grid.At(1, 1) = {'H', 0x1F};
+        grid.At(2, 1) = {0xB1, 0x1F};
+        terminal->Present(grid);
+        EXPECT_TRUE(pty.WaitFor("H\xe2\x96\x92"));
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+    EXPECT_TRUE(SameModes(before, after));
+    std::string out = pty.Output();
+    std::string tail = out.substr(out.rfind("\x1b[?1006l"));
+    EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(tail.find("\x1b[?7h"), std::string::npos);
+    EXPECT_NE(tail.find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(Terminal, ReadsKeysAndTheEscapeKey) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    std::string error;
+    auto terminal = Terminal::OpenOn(pty.slave(), pty.slave(), XtermEnv(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    EXPECT_EQ(terminal->Poll(0), std::nullopt);
+    pty.Type("\x1b[Aq\x1b");
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, keys::kUp);
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'q');
+    e = terminal->Poll(5000);  // the lone ESC, once its delay is over
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, keys::kEscape);
+
+    pty.Type("abc");
+    ASSERT_TRUE(terminal->Poll(5000));  // 'a' arrives, b and c are then waiting
+    terminal->DiscardPendingKeys();
+    EXPECT_EQ(terminal->Poll(0), std::nullopt);
+}
+
+TEST(Terminal, TooSmallShowsNoticeAndKeepsKeysUntilLargeEnough) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    std::string error;
+    auto terminal = Terminal::OpenOn(pty.slave(), pty.slave(), XtermEnv(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    CellGrid grid;
+    grid.At(3, 2) = {'Z', 0x07};
+    terminal->Present(grid);
+
+    pty.Resize(60, 20);
+    raise(SIGWINCH);  // the test is not the pty's foreground process group
+    pty.Type("k");
+    EXPECT_EQ(terminal->Poll(300), std::nullopt);
+    EXPECT_TRUE(pty.WaitFor("Tanveron needs a terminal of 80 x 25;\r\nthis one is 60 x 20."));
+
+    std::size_t before = pty.Output().size();
+    pty.Resize(100, 30);
+    raise(SIGWINCH);
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'k');
+    std::string redraw = pty.Output().substr(before);
+    EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(redraw.find('Z'), std::string::npos);
+}
+
+TEST(Terminal, PollReportsAClosedTerminal) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    std::string error;
+    auto terminal = Terminal::OpenOn(pty.slave(), pty.slave(), XtermEnv(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    pty.Output();
+    pty.CloseMaster();
+    EXPECT_THROW(terminal->Poll(5000), TerminalClosed);
+}
+
+TEST(Terminal, EndingSignalRestoresTheTerminalAndEndsByThatSignal) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto terminal = Terminal::OpenOn(pty.slave(), pty.slave(), XtermEnv(), error);
+        if (!terminal) _exit(3);
+        terminal->Present(CellGrid{});
+        for (;;) terminal->Poll(-1);
+    }
+    ASSERT_TRUE(pty.WaitFor("\x1b[?7l"));
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+    EXPECT_TRUE(SameModes(before, after));
+    EXPECT_TRUE(pty.WaitFor("\x1b[?25h\x1b[?7h\x1b[?1049l"));
+}
+
+}  // namespace
+}  // namespace tv
