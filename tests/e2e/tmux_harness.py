@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import traceback
 
 BIN = os.environ.get("TANVERON_BIN", "")
 BUILD = os.environ.get("TANVERON_BUILD", "")
@@ -213,6 +214,6 @@ class Runner:
             except Exception as e:  # a failed case is reported, the others still run
                 failed += 1
                 print("FAIL", name)
-                print("   ", str(e).replace("\n", "\n    "))
+                print("   ", "".join(traceback.format_exception(e)).replace("\n", "\n    "))
         print("%d passed, %d failed" % (passed, failed))
         return 1 if failed else 0
