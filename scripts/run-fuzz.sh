@@ -2,7 +2,7 @@
 # Runs every fuzz target for the given number of seconds (default 20) on a copy
 # of its seed corpus, and prints how many inputs each one ran. A crash fails.
 set -euo pipefail
-build=${1:?usage: run-fuzz.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: run-fuzz.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)

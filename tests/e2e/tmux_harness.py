@@ -102,7 +102,10 @@ def parse_capture(text):
 
 
 class Session:
-    def __init__(self, width=80, height=25, env=None, folder=None, files=None, path_extra=None):
+    def __init__(self, width=80, height=25, env=None, folder=None, files=None, path_extra=None, script=None):
+        """script: a shell script the pane runs with `sh -c` instead of the
+        program itself, in the same environment plus TANVERON (the program's
+        path), for tests that need a shell around the program."""
         self.socket = "tv-e2e-%d-%d" % (os.getpid(), int(time.time() * 1000000) % 1000000000)
         self.folder = folder or tempfile.mkdtemp(prefix="tanveron-e2e-")
         for name, data in (files or {}).items():
@@ -116,13 +119,15 @@ class Session:
             "PATH": os.pathsep.join((path_extra or []) + ["/usr/bin", "/bin"]),
         }
         environment.update(env or {})
+        environment = {k: v for k, v in environment.items() if v is not None}
         self.env = environment
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
                    "-c", self.folder, "-e", "TANVERON_E2E=1", "sleep 1000000")
         self._tmux("set-option", "-g", "remain-on-exit", "on")
         self._tmux("set-option", "-g", "status", "off")
         self._tmux("set-option", "-g", "escape-time", "0")
-        command = ["env", "-i"] + ["%s=%s" % kv for kv in environment.items()] + [BIN]
+        command = ["env", "-i"] + ["%s=%s" % kv for kv in environment.items()]
+        command += ["TANVERON=" + BIN, "sh", "-c", script] if script is not None else [BIN]
         self._tmux("respawn-pane", "-k", "-c", self.folder, " ".join(shell_quote(a) for a in command))
 
     def _tmux(self, *args, check=True):
@@ -169,12 +174,29 @@ class Session:
                 raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, self.text()))
             time.sleep(0.02)
 
+    def capture(self):
+        """The whole pane with colours, for comparing one screen with another."""
+        return self._tmux("capture-pane", "-p", "-e", "-N")
+
+    def pane_format(self, name):
+        """A tmux format variable of the pane, e.g. alternate_on or cursor_flag."""
+        return self._tmux("display-message", "-p", "#{%s}" % name).strip()
+
     def dead(self):
         return self._tmux("display-message", "-p", "#{pane_dead}").strip() == "1"
 
+    def exit_status(self):
+        """The ended program's exit status, 128 + n for death by signal n, or None."""
+        if not self.dead():
+            return None
+        status, signal = self._tmux("display-message", "-p", "#{pane_dead_status} #{pane_dead_signal}").split(" ")
+        if signal.strip():
+            return 128 + int(signal)
+        return int(status) if status.strip() else None
+
     def wait_exit(self, timeout=10.0):
-        self.wait_until(self.dead, "the program to end", timeout)
-        return int(self._tmux("display-message", "-p", "#{pane_dead_status}").strip() or "-1")
+        self.wait_until(lambda: self.exit_status() is not None, "the program to end", timeout)
+        return self.exit_status()
 
     def pid(self):
         return int(self._tmux("display-message", "-p", "#{pane_pid}").strip())
