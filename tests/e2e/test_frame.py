@@ -59,5 +59,16 @@ def test_small_terminal_shows_notice_until_enlarged():
         s.wait_for("Examine Information Packet")
 
 
+def test_without_a_terminal_and_command_line_options():
+    import subprocess
+    from tmux_harness import BIN
+    r = subprocess.run([BIN], stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    assert r.returncode == 1 and r.stdout == "" and len(r.stderr.strip().splitlines()) == 1, r
+    r = subprocess.run([BIN, "--version"], capture_output=True, text=True)
+    assert r.returncode == 0 and r.stdout.strip() == "tanveron 1.04", r
+    r = subprocess.run([BIN, "--help"], capture_output=True, text=True)
+    assert r.returncode == 0 and "Usage:" in r.stdout, r
+
+
 if __name__ == "__main__":
     sys.exit(Runner(globals()).run())
