@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 # As root it uses apt-get; otherwise it names the missing packages and stops.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang pkg-config make libncurses-dev libzip-dev libvterm-dev
+packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config make libncurses-dev libzip-dev libvterm-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux arj unzip zip python3)
 missing=()
 for p in "${packages[@]}"; do
