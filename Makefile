@@ -2,10 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan build-fuzz run test fuzz fuzz-smoke clean
+.PHONY: all deps build build-asan build-fuzz run test fuzz fuzz-smoke clean docs-deps screenshots deb
 
 all: build
 
@@ -40,4 +41,20 @@ fuzz: build-fuzz
 	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+
+# The extras for the screenshots, the man pages and the Debian package.
+docs-deps:
+	@scripts/install-docs-deps.sh
+
+# The README's pictures, taken from the program running in tmux.
+screenshots: build docs-deps
+	/usr/bin/python3 scripts/screenshots.py --build $(BUILD) --out docs
+
+# A Debian package in $(DEB_BUILD)/, checked in a scratch root.
+deb: deps docs-deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_TESTS=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/tanveron_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	scripts/test-deb.sh $(DEB_BUILD)
