@@ -4,9 +4,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 600
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan build-fuzz run test fuzz fuzz-smoke clean docs-deps screenshots deb
+.PHONY: all deps build build-asan build-fuzz run test fuzz fuzz-smoke clean bench bench-deps docs-deps screenshots deb
 
 all: build
 
@@ -39,6 +41,19 @@ test: build build-asan build-fuzz
 # Fuzzing for as long as asked: make fuzz FUZZ_SECONDS=3600
 fuzz: build-fuzz
 	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Benchmarks (not part of `make test`): the micro-benchmarks of the hot services,
+# then the whole program side by side with dialog, whiptail, less and cat.
+# -O2: GCC 12's -O3 reports a false -Wrestrict in std::string code.
+bench-deps: deps
+	@scripts/install-bench-deps.sh
+
+bench: bench-deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DTANVERON_BENCH=ON -DTANVERON_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/services_bench
+	python3 bench/harness.py --bin $(BENCH_BUILD)/shell/tanveron $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

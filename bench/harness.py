@@ -1,0 +1,521 @@
+#!/usr/bin/env python3
+"""Benchmarks of tanveron against the programs a SysOp would otherwise use.
+
+Every program runs in its own pseudo-terminal of 80 x 25 (TERM=xterm-256color,
+LANG=C.UTF-8) in a scratch folder, gets its keys from here and is read until
+its output is complete (quiet for a while after the expected screen appears;
+the completion time is that of the last byte before the quiet). tanveron,
+dialog, whiptail, less and cat run in the same run and the same way, so every
+figure is a ratio measured side by side. The result is one table; each goal is
+a line with tanveron's figure, the comparison, the ratio and whether it is met.
+
+    python3 bench/harness.py --bin build-bench/shell/tanveron
+"""
+
+import argparse
+import os
+import platform
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from ptyrun import CLOCK_TICKS, PtyProcess, Timeout, bench_environment  # noqa: E402
+from vt import floor_bytes  # noqa: E402
+
+MENU_ITEMS = ["1", "Examine Information Packet", "2", "History of Tanveron",
+              "3", "Generate Application Form", "4", "Exit this program"]
+TYPED = "John Q Public"
+QUIET = 0.1          # seconds of silence that mark the end of a reaction to a key
+START_QUIET = 0.15   # the same after start-up
+IDLE_SECONDS = 10
+
+WORDS = ("the Tanveron network links bulletin boards across the region and carries "
+         "echo mail conferences files and news between its hubs and nodes every night "
+         "sysops apply with this program and forward the packet to their hub").split()
+
+
+# ----- helpers ------------------------------------------------------------------
+
+def have(program):
+    return shutil.which(program) is not None
+
+
+def dialog_menu(program):
+    return [program, "--menu", "Main menu", "12", "40", "4"] + MENU_ITEMS
+
+
+def dialog_inputbox(program):
+    return [program, "--inputbox", "Enter the SysOp's full legal name", "8", "60"]
+
+
+def text_line(n):
+    """Line n of a generated file: its number, then words, 79 columns."""
+    words, i = ["%08d" % n], n % len(WORDS)
+    while sum(len(w) + 1 for w in words) < 79:
+        words.append(WORDS[i % len(WORDS)])
+        i += 1
+    return " ".join(words)[:79].ljust(79)
+
+
+def write_text_file(path, size_bytes):
+    """A DOS text file of 79-column lines, about size_bytes long. The first
+    megabyte is made line by line; the rest repeats it (renumbered blocks
+    would cost minutes for a gigabyte and show nothing more)."""
+    block_lines = max(1, min(size_bytes, 1 << 20) // 81)
+    block = "".join(text_line(n + 1) + "\r\n" for n in range(block_lines)).encode("ascii")
+    with open(path, "wb") as f:
+        written = 0
+        while written + len(block) <= size_bytes or written == 0:
+            f.write(block)
+            written += len(block)
+        rest = (size_bytes - written) // 81 * 81
+        if rest > 0:
+            f.write(block[:rest])
+    return os.path.getsize(path)
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def ms(seconds):
+    return None if seconds is None else seconds * 1000.0
+
+
+class Row:
+    def __init__(self, goal, ours, theirs, ratio, met, unit=""):
+        self.goal, self.ours, self.theirs, self.ratio, self.met, self.unit = goal, ours, theirs, ratio, met, unit
+
+
+def fmt(value, digits=1):
+    if value is None:
+        return "n/a"
+    if isinstance(value, str):
+        return value
+    if isinstance(value, int):
+        return str(value)
+    return "%.*f" % (digits, value)
+
+
+def ratio_text(a, b):
+    if a is None or b is None or b == 0:
+        return "n/a"
+    return "%.2f x" % (a / b)
+
+
+# ----- one program at a time ------------------------------------------------------
+
+class Bench:
+    def __init__(self, binary, workdir, big_mb, pager_mb, instances, runs):
+        self.bin = binary
+        self.work = workdir
+        self.big_mb = big_mb
+        self.pager_mb = pager_mb
+        self.instances = instances
+        self.runs = runs
+        self.rows = []
+        self.notes = []
+        self.packet = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "examples", "packet")
+
+    def folder(self, name, history=None):
+        path = os.path.join(self.work, name)
+        os.makedirs(path, exist_ok=True)
+        if os.path.isdir(self.packet):
+            for f in os.listdir(self.packet):
+                if not os.path.exists(os.path.join(path, f)):
+                    shutil.copy(os.path.join(self.packet, f), path)
+        if history is not None:
+            target = os.path.join(path, "HISTORY.TVR")
+            if os.path.exists(target):
+                os.remove(target)
+            os.symlink(history, target)
+        return path
+
+    def start_tanveron(self, folder, emulate=True):
+        p = PtyProcess([self.bin], folder, emulate=emulate)
+        return p
+
+    @staticmethod
+    def main_menu_shown(p):
+        t = p.term
+        return ("Exit this program" in t.text(13) and "Tanveron Application Generator" in t.text(2)
+                and t.cells[24][79][1][1] == 7 and t.cells[23][0][0] == "\u2591")
+
+    def press(self, p, key, quiet=QUIET):
+        """Sends one key; returns (bytes, latency seconds, floor bytes)."""
+        before = p.term.snapshot()
+        n0 = p.total_bytes
+        sent = p.send_key(key) if len(key) > 1 else p.send(key)
+        last = p.drain(quiet, since=sent)
+        after = p.term.snapshot()
+        return p.total_bytes - n0, (None if last is None else last - sent), floor_bytes(before, after)
+
+    # --- menu moves, latency, peak memory at the menu
+    def menu_moves(self, argv, ready, keys):
+        """Runs the keys at a menu; returns totals and latencies of the keys that
+        changed the screen, and the peak RSS."""
+        with PtyProcess(argv, self.folder("menu")) as p:
+            p.settle(ready, START_QUIET, what="menu")
+            total = floor = 0
+            latencies = []
+            moves = 0
+            for key in keys:
+                n, lat, fl = self.press(p, key)
+                if n == 0:
+                    continue
+                moves += 1
+                total += n
+                floor += fl
+                latencies.append(lat)
+            hwm = p.status_kb("VmHWM")
+        return dict(moves=moves, bytes=total, floor=floor, latencies=latencies, hwm=hwm)
+
+    def run_menus(self):
+        tan = self.menu_moves([self.bin], self.main_menu_shown, ["down"] * 32)
+        others = {}
+        for prog in ("dialog", "whiptail"):
+            if have(prog):
+                others[prog] = self.menu_moves(dialog_menu(prog), lambda p: p.screen_has("Exit this program"),
+                                               (["down"] * 3 + ["up"] * 3) * 6)
+        per = lambda r: r["bytes"] / r["moves"] if r and r["moves"] else None
+        rat = lambda r: r["bytes"] / r["floor"] if r and r["floor"] else None
+        comp = "; ".join("%s %s B = %.2f x its floor" % (k, fmt(per(v)), rat(v)) for k, v in others.items()) or "n/a"
+        tan_ratio = rat(tan)
+        self.rows.append(Row("Bytes per menu move (Down, repeated) <= 1.05 x floor",
+                             "%s B (floor %s B)" % (fmt(per(tan)), fmt(tan["floor"] / tan["moves"])),
+                             comp, "%.2f x floor" % tan_ratio, tan_ratio <= 1.05))
+        lat_t = median(tan["latencies"])
+        lat_o = {k: median(v["latencies"]) for k, v in others.items()}
+        lat_d = lat_o.get("dialog")
+        self.rows.append(Row("Key latency, median (key to output complete) <= dialog",
+                             "%s ms" % fmt(ms(lat_t), 2),
+                             "; ".join("%s %s ms" % (k, fmt(ms(v), 2)) for k, v in lat_o.items()) or "n/a",
+                             ratio_text(lat_t, lat_d), None if lat_d is None else lat_t <= lat_d))
+        hwm_d = others.get("dialog", {}).get("hwm")
+        self.rows.append(Row("Peak memory (VmHWM) at the menu <= dialog",
+                             "%d KiB" % tan["hwm"],
+                             "; ".join("%s %d KiB" % (k, v["hwm"]) for k, v in others.items()) or "n/a",
+                             ratio_text(tan["hwm"], hwm_d), None if hwm_d is None else tan["hwm"] <= hwm_d))
+
+    # --- typing in an input line, and a whole field edit
+    def open_operator_form(self, p):
+        p.settle(self.main_menu_shown, START_QUIET, what="main menu")
+        p.send("g")
+        p.settle(lambda q: "Operator's Information" in q.term.screen_text(), QUIET, what="form menu")
+        p.send("o")
+        p.settle(lambda q: "SysOp's Name" in q.term.screen_text(), QUIET, what="operator form")
+
+    def run_typing(self):
+        with self.start_tanveron(self.folder("typing")) as p:
+            self.open_operator_form(p)
+            edit_bytes = edit_floor = 0
+            n, _, fl = self.press(p, "s")  # choose the field: prompt and input line
+            edit_bytes += n
+            edit_floor += fl
+            typed_bytes = typed_floor = 0
+            for ch in TYPED:
+                n, _, fl = self.press(p, ch)
+                typed_bytes += n
+                typed_floor += fl
+            n, _, fl = self.press(p, "enter")
+            edit_bytes += typed_bytes + n
+            edit_floor += typed_floor + fl
+        others = {}
+        for prog in ("dialog", "whiptail"):
+            if not have(prog):
+                continue
+            with PtyProcess(dialog_inputbox(prog), self.folder("typing")) as q:
+                q.settle(lambda r: r.screen_has("full legal name"), START_QUIET, what="input box")
+                b = f = 0
+                for ch in TYPED:
+                    n, _, fl = self.press(q, ch)
+                    b += n
+                    f += fl
+                others[prog] = (b / len(TYPED), b / f if f else None)
+        per = typed_bytes / len(TYPED)
+        d = others.get("dialog")
+        comp = "; ".join("%s %s B = %s x its floor" % (k, fmt(v[0], 2), fmt(v[1], 2)) for k, v in others.items()) or "n/a"
+        met = typed_bytes <= 1.05 * typed_floor and (d is None or per <= d[0])
+        self.rows.append(Row("Bytes per character typed <= 1.05 x floor and <= dialog",
+                             "%s B (floor %s B)" % (fmt(per, 2), fmt(typed_floor / len(TYPED), 2)), comp,
+                             "%.2f x floor; %s dialog" % (typed_bytes / typed_floor, ratio_text(per, d and d[0])), met))
+        self.rows.append(Row("Bytes per field edit (choose, type %d, Enter) <= 1.05 x floor" % len(TYPED),
+                             "%d B (floor %d B)" % (edit_bytes, edit_floor),
+                             "dialog: %s B for the typing alone" % fmt(d[0] * len(TYPED), 0) if d else "n/a",
+                             "%.2f x floor" % (edit_bytes / edit_floor), edit_bytes <= 1.05 * edit_floor))
+
+    # --- start-up
+    def startup_time(self, argv, ready, folder):
+        times = []
+        for _ in range(self.runs):
+            with PtyProcess(argv, folder) as p:
+                last = p.settle(ready, START_QUIET, what="first frame")
+                times.append(last - p.start_time)
+        return median(times)
+
+    def run_startup(self, small):
+        folder = self.folder("startup")
+        t = self.startup_time([self.bin], self.main_menu_shown, folder)
+        comp = {}
+        if have("dialog"):
+            comp["dialog"] = self.startup_time(dialog_menu("dialog"), lambda p: p.screen_has("Exit this program"), folder)
+        if have("whiptail"):
+            comp["whiptail"] = self.startup_time(dialog_menu("whiptail"), lambda p: p.screen_has("Exit this program"), folder)
+        if have("less"):
+            comp["less"] = self.startup_time(["less", small], lambda p: p.screen_has("(END)"), folder)
+        bound = min([v for k, v in comp.items() if k in ("dialog", "less") and v is not None], default=None)
+        self.rows.append(Row("Start-up to complete first frame, median of %d <= dialog, less" % self.runs,
+                             "%s ms" % fmt(ms(t), 2),
+                             "; ".join("%s %s ms" % (k, fmt(ms(v), 2)) for k, v in comp.items()) or "n/a",
+                             ratio_text(t, bound) + (" the faster" if bound is not None else ""), None if bound is None else t <= bound))
+
+    # --- idle: main menu, input line, More prompt, all in the same 10 s
+    def run_idle(self, pager_file):
+        procs = {}
+        try:
+            p = self.start_tanveron(self.folder("idle-menu"))
+            procs["main menu"] = p
+            p.settle(self.main_menu_shown, START_QUIET, what="main menu")
+            p = self.start_tanveron(self.folder("idle-input"))
+            procs["input line"] = p
+            self.open_operator_form(p)
+            p.send("s")
+            p.settle(lambda q: "==>" in q.term.screen_text(), QUIET, what="input line")
+            p = self.start_tanveron(self.folder("idle-more", history=pager_file))
+            procs["More prompt"] = p
+            p.settle(self.main_menu_shown, START_QUIET, what="main menu")
+            p.send("h")
+            p.settle(lambda q: "onstop" in q.term.text(24), QUIET, what="More prompt")
+            for prog in ("dialog", "whiptail"):
+                if have(prog):
+                    q = PtyProcess(dialog_menu(prog), self.folder("idle-menu"))
+                    procs[prog + " menu"] = q
+                    q.settle(lambda r: r.screen_has("Exit this program"), START_QUIET, what="menu")
+            figures = self.idle_window(list(procs.values()))
+        finally:
+            for p in procs.values():
+                p.close()
+        comp = "; ".join("%s %d/%d/%d" % ((k,) + figures[i]) for i, k in enumerate(procs)
+                         if k.split()[0] in ("dialog", "whiptail"))
+        for i, name in enumerate(["main menu", "input line", "More prompt"]):
+            w, b, c = figures[i]
+            self.rows.append(Row("Idle %d s at the %s: wake-ups/bytes/CPU ticks all 0" % (IDLE_SECONDS, name),
+                                 "%d/%d/%d" % (w, b, c), comp or "n/a", "-", w == 0 and b == 0 and c == 0))
+
+    @staticmethod
+    def idle_window(procs, seconds=IDLE_SECONDS):
+        """Wake-ups, bytes written and CPU ticks of each process over the window."""
+        start = [(p.wakeups(), p.total_bytes, p.cpu_ticks()) for p in procs]
+        deadline = time.perf_counter() + seconds
+        while time.perf_counter() < deadline:
+            for p in procs:
+                p.pump(0)
+            time.sleep(0.05)
+        for p in procs:
+            p.pump(0)
+        end = [(p.wakeups(), p.total_bytes, p.cpu_ticks()) for p in procs]
+        return [tuple(e - s for e, s in zip(a, b)) for a, b in zip(end, start)]
+
+    # --- the pager
+    def pager_nonstop(self, history, timeout):
+        """H, N at the first More prompt, until the closing prompt: returns
+        (first page seconds, nonstop seconds, CPU seconds, VmHWM KiB)."""
+        with self.start_tanveron(self.folder("pager-%d" % os.path.getsize(history), history), emulate=True) as p:
+            p.settle(self.main_menu_shown, START_QUIET, what="main menu")
+            p.emulate = False  # the raw stream is enough from here, and cheaper to follow
+            sent = p.send("h")
+            p.wait_until(lambda q: b"onstop" in q.tail or b"to continue" in q.tail, 60, "first page")
+            first = p.wait_quiet(QUIET, 60, since=sent) - sent
+            cpu0 = p.cpu_ticks()
+            more = b"onstop" in p.tail
+            nonstop = None
+            if more:
+                p.tail = b""
+                sent = p.send("n")
+                p.wait_until(lambda q: b"to continue" in q.tail, timeout, "closing prompt")
+                nonstop = p.wait_quiet(QUIET, 60, since=sent) - sent
+            cpu = (p.cpu_ticks() - cpu0) / CLOCK_TICKS
+            hwm = p.status_kb("VmHWM")
+        return first, nonstop, cpu, hwm
+
+    def cat_time(self, path):
+        times = []
+        for _ in range(5):
+            with PtyProcess(["cat", path], self.work, emulate=False) as p:
+                while not p.eof and time.perf_counter() - p.start_time < 600:
+                    p.pump(0.5)
+                times.append(p.last_byte_time - p.start_time)
+        return median(times)
+
+    def less_first_page(self, path):
+        times = []
+        env = bench_environment()
+        env.pop("LESSOPEN", None)
+        env.pop("LESSCLOSE", None)
+        env["LESSHISTFILE"] = "-"
+        for _ in range(5):
+            p = PtyProcess(["less", path], self.work, env=env)
+            with p:
+                last = p.settle(lambda q: q.screen_has("%08d" % 24), QUIET, what="less's first page")
+                times.append(last - p.start_time)
+        return median(times)
+
+    def run_pager(self, small, medium, big):
+        _, _, _, hwm_small = self.pager_nonstop(small, 60)
+        runs = [self.pager_nonstop(medium, 600) for _ in range(3)]
+        first = median([r[0] for r in runs])
+        nonstop = median([r[1] for r in runs])
+        cpu = median([r[2] for r in runs])
+        cat = self.cat_time(medium)
+        mb = os.path.getsize(medium) / 1e6
+        self.rows.append(Row("Pager Nonstop, %.0f MB, key to closing prompt (median of 3) <= 0.5 x cat (median of 5)" % mb,
+                             "%s ms (CPU %.2f s)" % (fmt(ms(nonstop)), cpu), "cat %s ms" % fmt(ms(cat)),
+                             ratio_text(nonstop, cat), None if nonstop is None or cat is None else nonstop <= 0.5 * cat))
+        less = self.less_first_page(medium) if have("less") else None
+        self.rows.append(Row("Pager first page (key H to More prompt) <= less's first page",
+                             "%s ms" % fmt(ms(first), 2), "less %s ms (from its start)" % fmt(ms(less), 2) if less is not None else "n/a",
+                             ratio_text(first, less), None if less is None else first <= less))
+        if big is not None:
+            _, big_time, big_cpu, hwm_big = self.pager_nonstop(big, 3600)
+            gb = os.path.getsize(big) / 1e9
+            self.rows.append(Row("Peak memory, pager through %.2f GB <= 1.10 x through 1 KB" % gb,
+                                 "%d KiB (Nonstop took %.1f s, CPU %.1f s)" % (hwm_big, big_time or 0, big_cpu),
+                                 "1 KB: %d KiB" % hwm_small, ratio_text(hwm_big, hwm_small), hwm_big <= 1.10 * hwm_small))
+
+    # --- many at once
+    def many(self, argv, ready, count):
+        procs = []
+        try:
+            folder = self.folder("many")
+            for _ in range(count):
+                procs.append(PtyProcess(argv, folder, emulate=False))
+            deadline = time.perf_counter() + 120
+            pending = list(procs)
+            while pending and time.perf_counter() < deadline:
+                for p in pending:
+                    p.pump(0)
+                pending = [p for p in pending if ready not in p.tail]
+                time.sleep(0.01)
+            if pending:
+                raise Timeout("%d of %d instances did not show the menu" % (len(pending), count))
+            for p in procs:
+                p.wait_quiet(START_QUIET, 30)
+            rss = sum(p.status_kb("VmRSS") for p in procs)
+            pss = sum(p.pss_kb() for p in procs)
+            figures = self.idle_window(procs)
+            wake = sum(f[0] for f in figures)
+            cpu = sum(f[2] for f in figures)
+        finally:
+            for p in procs:
+                p.close()
+        return rss, pss, wake, cpu
+
+    def run_many(self):
+        n = self.instances
+        rss, pss, wake, cpu = self.many([self.bin], b"it this program", n)
+        comp, met, ratio = "n/a", cpu == 0 and wake == 0, "n/a"
+        if have("dialog"):
+            drss, dpss, dwake, dcpu = self.many(dialog_menu("dialog"), b"Exit this program", n)
+            comp = "dialog: RSS %.1f MiB, PSS %.1f MiB, %d wake-ups, %d ticks" % (drss / 1024, dpss / 1024, dwake, dcpu)
+            ratio = "PSS " + ratio_text(pss, dpss)
+            met = met and pss <= dpss
+        self.rows.append(Row("%d instances at the main menu, idle %d s: CPU 0, PSS <= dialog's" % (n, IDLE_SECONDS),
+                             "RSS %.1f MiB, PSS %.1f MiB, %d wake-ups, %d ticks" % (rss / 1024, pss / 1024, wake, cpu),
+                             comp, ratio, met))
+
+    # --- the table
+    def table(self, markdown):
+        head = ("Goal", "tanveron", "Comparison (same run)", "Ratio", "Met")
+        lines = [(r.goal, r.ours, r.theirs, r.ratio, "n/a" if r.met is None else "yes" if r.met else "NO")
+                 for r in self.rows]
+        if markdown:
+            out = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+            out += ["| " + " | ".join(l) + " |" for l in lines]
+            return "\n".join(out)
+        widths = [max(len(x[i]) for x in [head] + lines) for i in range(len(head))]
+        sep = "  "
+        out = [sep.join(h.ljust(w) for h, w in zip(head, widths)), sep.join("-" * w for w in widths)]
+        out += [sep.join(c.ljust(w) for c, w in zip(l, widths)) for l in lines]
+        return "\n".join(out)
+
+
+def machine():
+    model = "unknown"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return "%d CPUs, %s, Linux %s" % (os.cpu_count() or 0, model, platform.release())
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--bin", default="build-bench/shell/tanveron", help="the tanveron program")
+    ap.add_argument("--big-mb", type=int, default=1024, help="size of the big pager file (MB); 0 skips it")
+    ap.add_argument("--pager-mb", type=int, default=20, help="size of the Nonstop pager file (MB)")
+    ap.add_argument("--instances", type=int, default=200, help="instances for the many-at-once line")
+    ap.add_argument("--runs", type=int, default=15, help="start-ups per program for the median")
+    ap.add_argument("--markdown", action="store_true", help="print the table in Markdown")
+    ap.add_argument("--markdown-file", default="", help="also write the table in Markdown to this file")
+    ap.add_argument("--only", default="", help="comma list of parts: menus,typing,startup,idle,pager,many")
+    args = ap.parse_args()
+
+    binary = os.path.abspath(args.bin)
+    if not os.access(binary, os.X_OK):
+        sys.exit("harness: no program at %s (build it first)" % binary)
+    parts = set(filter(None, args.only.split(","))) or {"menus", "typing", "startup", "idle", "pager", "many"}
+    work = tempfile.mkdtemp(prefix="tanveron-bench-")
+    try:
+        small = os.path.join(work, "small.txt")
+        write_text_file(small, 1024)
+        medium = os.path.join(work, "medium.txt")
+        write_text_file(medium, args.pager_mb * 1000 * 1000)
+        big = None
+        notes = []
+        if args.big_mb > 0 and "pager" in parts:
+            free = shutil.disk_usage(work).free
+            size = args.big_mb * 1000 * 1000
+            if free < size * 2:
+                size = 200 * 1000 * 1000
+                notes.append("disk short: the big pager file is 200 MB instead of %d MB" % args.big_mb)
+            big = os.path.join(work, "big.txt")
+            write_text_file(big, size)
+        bench = Bench(binary, work, args.big_mb, args.pager_mb, args.instances, args.runs)
+        steps = [("menus", bench.run_menus), ("typing", bench.run_typing),
+                 ("startup", lambda: bench.run_startup(small)), ("idle", lambda: bench.run_idle(medium)),
+                 ("pager", lambda: bench.run_pager(small, medium, big)), ("many", bench.run_many)]
+        for name, step in steps:
+            if name not in parts:
+                continue
+            try:
+                step()
+            except (Timeout, OSError) as e:
+                bench.rows.append(Row("%s: could not be measured" % name, "n/a", str(e), "n/a", False))
+            print("harness: %s done" % name, file=sys.stderr)
+        missing = [p for p in ("dialog", "whiptail", "less", "cat") if not have(p)]
+        if missing:
+            notes.append("not installed, shown as n/a: " + ", ".join(missing))
+        print("Machine: " + machine())
+        print(bench.table(args.markdown))
+        for n in notes:
+            print("Note: " + n)
+        if args.markdown_file:
+            with open(args.markdown_file, "w") as f:
+                f.write("Machine: %s\n\n%s\n" % (machine(), bench.table(True)))
+                for n in notes:
+                    f.write("\nNote: %s\n" % n)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
