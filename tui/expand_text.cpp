@@ -20,9 +20,18 @@ bool AppendAll(std::string& out, std::string_view s) {
     return true;
 }
 
+// True when the text holds nothing the expansion changes (the common case of a
+// line of a text file), so it can be copied as it stands.
+bool IsPlain(std::string_view text) {
+    for (char c : text)
+        if (c == '%' || c == '~' || c == '\0') return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ExpandText(std::string_view text, const Environment& env) {
+    if (IsPlain(text)) return std::string(text.substr(0, kExpandedMax));
     std::string out;
     std::size_t i = 0;
     const std::size_t n = text.size();

@@ -141,9 +141,31 @@ void Screen::PrintText(std::string_view text) {
             i += 2;
             continue;
         }
-        PutChar(static_cast<std::uint8_t>(c));
-        ++i;
+        i += PrintPlainRun(std::string_view(expanded).substr(i));
     }
+}
+
+std::size_t Screen::PrintPlainRun(std::string_view text) {
+    // Ordinary characters straight into the cells of the cursor's row; a control
+    // character, a tag or the end of the row goes the long way through PutChar.
+    const std::uint8_t attr = CurrentAttribute();
+    std::size_t n = 0;
+    while (n < text.size()) {
+        const auto c = static_cast<std::uint8_t>(text[n]);
+        if (c == '<' || c == '~' || c == 7 || c == 8 || c == 9 || c == 10 || c == 13) break;
+        if (grid_.cursorColumn == kColumns) {
+            PutChar(c);
+        } else {
+            grid_.At(grid_.cursorColumn, grid_.cursorRow) = Cell{c, attr};
+            ++grid_.cursorColumn;
+        }
+        ++n;
+    }
+    if (n == 0) {
+        PutChar(static_cast<std::uint8_t>(text[0]));
+        n = 1;
+    }
+    return n;
 }
 
 void Screen::PutChar(std::uint8_t c) {
@@ -309,6 +331,9 @@ void Screen::Present() {
 }
 
 void Screen::PresentIfDue() {
+    // The clock is read on every 16th call only: enough for a frame rate of
+    // about 60 a second while text scrolls, without a clock read per line.
+    if (++presentChecks_ % 16 != 0) return;
     if (clock_.NowMs() - lastPresentMs_ >= kFrameMs) Present();
 }
 

@@ -71,6 +71,9 @@ public:
 
 private:
     void WriteCell(std::uint8_t c);
+    // Prints ordinary characters from the front of the text; returns how many
+    // characters it used (at least one).
+    std::size_t PrintPlainRun(std::string_view text);
     void LineFeed();
     void ScrollUp();
     bool ApplyTag(std::string_view name);
@@ -87,6 +90,7 @@ private:
     bool reverse_ = false;
     std::vector<std::vector<Cell>> saved_;
     std::uint64_t lastPresentMs_ = 0;
+    unsigned presentChecks_ = 0;
 };
 
 }  // namespace tv
