@@ -72,9 +72,14 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
         break;
     case OutputProfile::Colours::Mono: {
         // As a monochrome adapter shows attributes: black on white is reverse,
-        // blue (1 or 9) on black underlined, black on black invisible; the
-        // bright bit is bold. Dark gray on black (0x08) stays visible, so the
-        // shadows drawn in it do not vanish.
+        // blue (1 or 9) on black or blue underlined, black on black invisible;
+        // the bright bit is bold. Dark gray on black (0x08) stays visible, so
+        // the shadows drawn in it do not vanish. A colour screen's lighter
+        // backgrounds (green and up: highlight bars, title and status lines,
+        // question boxes) show reversed, as on a grey-scale monitor; black and
+        // blue, the window colours, stay dark. Otherwise a highlight bar and
+        // the items beside it (bright white on green, bright white on blue)
+        // would look the same and the choice could not be seen.
         int low = fg & 7;
         bool bright = (fg & 8) != 0;
         if (low == 0 && bg == 0 && !bright) {
@@ -82,8 +87,8 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
             return r;
         }
         r.bold = bright && !(low == 0 && bg == 0);
-        r.reverse = low == 0 && bg == 7;
-        r.underline = low == 1 && bg == 0;
+        r.reverse = bg >= 2;
+        r.underline = low == 1 && bg <= 1;
         r.blink = blink;
         break;
     }

@@ -105,7 +105,11 @@ void WakeMainLoop() {
 void InstallHandler(int sig, void (*handler)(int));
 
 void OnEndingSignal(int sig) {
-    if (sig == SIGHUP) g_shared.hungUp = 1;
+    // A hang-up may be sent with kill while the terminal is still there (a
+    // session manager, a service): then it is given back like for any other
+    // ending signal. Only a terminal that no longer answers is left alone.
+    termios probe{};
+    if (sig == SIGHUP && tcgetattr(g_shared.inFd, &probe) != 0) g_shared.hungUp = 1;
     RestoreShared(true);
     signal(sig, SIG_DFL);
     sigset_t set;

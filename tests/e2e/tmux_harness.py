@@ -7,6 +7,7 @@ reads the characters and colours of chosen cells from `capture-pane -p -e`.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -194,9 +195,39 @@ class Session:
             return 128 + int(signal)
         return int(status) if status.strip() else None
 
+    def nudge_if_unreaped(self):
+        """tmux built with libutempter can miss the SIGCHLD of a pane's program
+        that ends while utempter's own handler is in place (tmux issue 311);
+        the program then stays a zombie and the pane is never marked dead.
+        Another SIGCHLD to this session's server makes it look again."""
+        try:
+            state = open("/proc/%d/stat" % self.pid()).read().rsplit(")", 1)[1].split()[0]
+        except (OSError, ValueError, IndexError):
+            return
+        if state == "Z":
+            os.kill(int(self._tmux("display-message", "-p", "#{pid}").strip()), signal.SIGCHLD)
+
+    def ended(self):
+        if self.exit_status() is not None:
+            return True
+        self.nudge_if_unreaped()
+        return False
+
     def wait_exit(self, timeout=10.0):
-        self.wait_until(lambda: self.exit_status() is not None, "the program to end", timeout)
+        try:
+            self.wait_until(self.ended, "the program to end", timeout)
+        except AssertionError as e:
+            raise AssertionError("%s\n%s" % (e, self.process_report())) from None
         return self.exit_status()
+
+    def process_report(self):
+        """What the pane's processes are doing, for a failure's message."""
+        try:
+            group = open("/proc/%d/stat" % self.pid()).read().rsplit(")", 1)[1].split()[2]
+            return subprocess.run(["ps", "-o", "pid,ppid,stat,wchan:32,etime,cmd", "-g", group],
+                                  capture_output=True, text=True).stdout
+        except (OSError, ValueError, IndexError) as e:
+            return "no process report: %s" % e
 
     def pid(self):
         return int(self._tmux("display-message", "-p", "#{pane_pid}").strip())

@@ -64,8 +64,8 @@ Shown Expected(const Cell& cell, OutputProfile profile) {
             break;
         }
         s.bold = fg >= 8 && !(fg == 8 && bg == 0);
-        s.reverse = (fg & 7) == 0 && bg == 7;
-        s.underline = (fg & 7) == 1 && bg == 0;
+        s.reverse = bg >= 2;  // light backgrounds stand out; black and blue stay dark
+        s.underline = (fg & 7) == 1 && bg <= 1;
         s.blink = blink;
         break;
     }
@@ -230,6 +230,40 @@ TEST(AnsiWriter, EmulatorShowsTheGridAfterRandomUpdatesInEveryProfile) {
             }
         }
     }
+}
+
+// A monochrome terminal: the attributes a monochrome adapter knows look as
+// they did there, and a highlight bar on a colour screen still stands out from
+// the items beside it.
+TEST(AnsiWriter, MonochromeKeepsTheHighlightVisible) {
+    AnsiWriter writer({OutputProfile::Glyphs::Utf8, OutputProfile::Colours::Mono});
+    struct Case {
+        std::uint8_t attr;
+        bool bold, underline, reverse, invisible;
+    };
+    const Case cases[] = {
+        {0x07, false, false, false, false},  // normal
+        {0x0F, true, false, false, false},   // bright
+        {0x70, false, false, true, false},   // reverse (the status line)
+        {0x01, false, true, false, false},   // underline
+        {0x11, false, true, false, false},   // the underline tag's colour
+        {0x00, false, false, false, true},   // invisible
+        {0x08, false, false, false, false},  // shadows stay visible
+        {0x1F, true, false, false, false},   // a menu item on blue
+        {0x2F, true, false, true, false},    // the highlight bar on green
+        {0x4E, true, false, true, false},    // a question box on red
+    };
+    for (const Case& c : cases) {
+        AnsiWriter::Rendition r = writer.RenditionOf(c.attr);
+        SCOPED_TRACE(static_cast<int>(c.attr));
+        EXPECT_EQ(r.fg, -1);
+        EXPECT_EQ(r.bg, -1);
+        EXPECT_EQ(r.bold, c.bold);
+        EXPECT_EQ(r.underline, c.underline);
+        EXPECT_EQ(r.reverse, c.reverse);
+        EXPECT_EQ(r.invisible, c.invisible);
+    }
+    EXPECT_NE(writer.RenditionOf(0x2F), writer.RenditionOf(0x1F));
 }
 
 TEST(AnsiWriter, NothingChangedSendsNothing) {
