@@ -1,21 +1,28 @@
 // Starting another program without a shell. The child gets an argument vector
 // and an environment, the null device as standard input, default signal
-// dispositions, and either a given file descriptor or a pipe as standard
-// output; standard error always goes to the pipe when the caller reads one.
-// Whatever comes through the pipe is handed to the caller as it arrives.
+// dispositions, a session of its own without a terminal, and either a given
+// file descriptor or a pipe as standard output; standard error always goes to
+// the pipe when the caller reads one.
+// Whatever comes through the pipe is handed to the caller as it arrives, until
+// the child ends (not until every process it started has let go of the pipe).
 #include "platform/process.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace tv {
 
 namespace {
+
+constexpr int kLeftoverReads = 16;  // 64 KB, what a pipe holds
+constexpr int kExitCheckMs = 50;
 
 // Closes a descriptor once, when it goes out of scope.
 class Fd {
@@ -59,6 +66,9 @@ private:
 
 // The child starts with no signals blocked and every signal at its default, so
 // a disposition this program chose (an ignored SIGPIPE, say) is not inherited.
+// It also starts a session of its own, without a controlling terminal: all it
+// shows comes through its output to the program's screen, and it can neither
+// write past the program to the terminal nor change the terminal's modes.
 class SpawnAttributes {
 public:
     SpawnAttributes() {
@@ -68,7 +78,7 @@ public:
         sigemptyset(&none);
         sigfillset(&all);
         ok_ = posix_spawnattr_setsigmask(&attr_, &none) == 0 && posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-              posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+              posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
     }
     ~SpawnAttributes() {
         if (initialised_) posix_spawnattr_destroy(&attr_);
@@ -92,14 +102,62 @@ std::vector<char*> PointerVector(const std::vector<std::string>& strings) {
     return out;
 }
 
-void ReadUntilEnd(int fd, const std::function<void(std::string_view)>& onOutput) {
+// A descriptor that becomes readable when the child has ended, or -1 on a
+// system without one (then the child is looked at between short waits).
+int WatchChild(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Reaps the child if it has ended.
+bool ChildEnded(pid_t pid) {
+    int status = 0;
+    pid_t got;
+    do {
+        got = ::waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    return got == pid || (got < 0 && errno == ECHILD);
+}
+
+// What is left in the pipe when the child has ended: at most a pipe's worth,
+// so that a process it left behind cannot keep the program reading.
+void TakeWhatIsLeft(int fd, const std::function<void(std::string_view)>& onOutput) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (int reads = 0; reads < kLeftoverReads; ++reads) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (onOutput) onOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+}
+
+// Hands the child's output over as it arrives, until the pipe is closed or the
+// child has ended; a process the child started and left running may hold the
+// pipe open for as long as it likes, and is not waited for. True when the
+// child has been reaped here.
+bool RelayOutput(int fd, pid_t pid, const std::function<void(std::string_view)>& onOutput) {
+    Fd watch(WatchChild(pid));
+    const nfds_t count = watch.Get() >= 0 ? 2 : 1;
     char buffer[4096];
     for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {watch.Get(), POLLIN, 0}};
+        const int ready = ::poll(fds, count, count == 2 ? -1 : kExitCheckMs);
+        if (ready < 0 && errno != EINTR) return false;
+        if ((count == 1 || (fds[1].revents & POLLIN)) && ChildEnded(pid)) {
+            TakeWhatIsLeft(fd, onOutput);
+            return true;
+        }
+        if (ready <= 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             if (onOutput) onOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
         } else if (n == 0 || errno != EINTR) {
-            return;
+            return false;
         }
     }
 }
@@ -147,10 +205,10 @@ bool SpawnAndWait(const SpawnRequest& request) {
 
     // Only the child may hold the write end, or the read below never sees the end.
     writeEnd.Close();
-    if (readsOutput) ReadUntilEnd(readEnd.Get(), request.onOutput);
-    // A child still writing after a read error gets SIGPIPE rather than blocking.
+    const bool reaped = readsOutput && RelayOutput(readEnd.Get(), pid, request.onOutput);
+    // Whoever still writes after this gets SIGPIPE rather than blocking.
     readEnd.Close();
-    WaitForChild(pid);
+    if (!reaped) WaitForChild(pid);
     return true;
 }
 

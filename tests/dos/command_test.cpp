@@ -2,6 +2,7 @@
 // temporary folders with small script programs, redirection, the built-in COPY,
 // and what started programs write landing on the program's own screen.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -255,6 +256,34 @@ TEST_F(CommandTest, OtherInternalCommandsCountAsRunAndUnknownNamesFail) {
     EXPECT_EQ(Screen(1), std::string(40, ' '));
     EXPECT_FALSE(Run("copyx a b"));
     EXPECT_EQ(Screen(1, 24), "Unable to run copyx a b ");
+}
+
+// A started program leads a session of its own without a terminal, so it can
+// neither write past the program's screen nor change the terminal's modes.
+TEST_F(CommandTest, ProgramRunsWithoutTheTerminal) {
+    WriteScript(Bin(1) / "WHERE.EXE",
+                "read -r pid comm state ppid pgrp sid rest < /proc/self/stat\n"
+                "if [ \"$sid\" = \"$$\" ]; then echo own-session; else echo shared-session; fi\n"
+                "if (exec 3>/dev/tty) 2>/dev/null; then echo has-terminal; else echo no-terminal; fi");
+    SetPath(Bin(1).string());
+    t.app.screen.Locate(1, 1);
+    EXPECT_TRUE(Run("WHERE"));
+    EXPECT_EQ(Screen(1, 12), "own-session ");
+    EXPECT_EQ(Screen(2, 12), "no-terminal ");
+}
+
+// The program comes back when the started program ends, even though a process
+// it left running still holds its output open.
+TEST_F(CommandTest, ProcessLeftRunningIsNotWaitedFor) {
+    const fs::path pidFile = folder.Path() / "helper.pid";
+    WriteScript(Bin(1) / "LEAVE.EXE", "sleep 30 &\necho $! > '" + pidFile.string() + "'\necho left");
+    SetPath(Bin(1).string());
+    t.app.screen.Locate(1, 1);
+    EXPECT_TRUE(Run("LEAVE"));
+    const pid_t helper = std::stoi(ReadFile(pidFile));
+    EXPECT_EQ(::kill(helper, 0), 0) << "the helper should still be running";
+    ::kill(helper, SIGKILL);
+    EXPECT_EQ(Screen(1, 5), "left ");
 }
 
 }  // namespace
