@@ -82,24 +82,14 @@ namespace {
 using command::Output;
 using command::ScreenOutput;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The redirection target as the standard output of the command; inactive when
 // the command is not redirected or the target could not be opened.
 class Redirection : public Output {
 public:
     Redirection(const ParsedCommand& command, ScreenOutput& screen) {
-        if (!command.redirected || SameIgnoringCase(command.target, "CON")) return;
-        const std::string host = SameIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
+        if (!command.redirected || EqualsIgnoringCase(command.target, "CON")) return;
+        const std::string host = EqualsIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
         fd_ = ::open(host.c_str(), flags, 0666);
         if (fd_ < 0) screen.Write("Unable to redirect.\r\n");

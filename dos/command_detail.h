@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/command.h"
+#include "platform/ascii_case.h"
 #include "platform/environment.h"
 #include "tui/screen.h"
 

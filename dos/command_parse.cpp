@@ -31,15 +31,6 @@ std::string_view SkipBlanks(std::string_view s) {
     return first == std::string_view::npos ? std::string_view{} : s.substr(first);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 // Splits off ">target" or ">>target"; returns the command before it.
 std::string_view SplitRedirection(std::string_view line, ParsedCommand& parsed) {
     const auto arrow = line.find('>');
@@ -74,7 +65,7 @@ ParsedCommand ParseCommandLine(std::string_view expandedLine) {
 
 bool IsInternalCommand(std::string_view program) {
     for (std::string_view name : kInternalCommands)
-        if (SameIgnoringCase(name, program)) return true;
+        if (EqualsIgnoringCase(name, program)) return true;
     return false;
 }
 

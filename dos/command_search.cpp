@@ -17,17 +17,6 @@ namespace command {
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
-
-bool EndsWithIgnoringCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && UpperAscii(s.substr(s.size() - suffix.size())) == suffix;
-}
-
 std::string JoinFolder(const std::string& folder, const std::string& entry) {
     if (folder.empty()) return "./" + entry;
     return folder.back() == '/' ? folder + entry : folder + "/" + entry;
@@ -49,12 +38,12 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 // others in byte order, so the choice never depends on the folder's order.
 std::vector<std::string> MatchingEntries(const std::vector<std::string>& entries, std::string_view dosName) {
     const std::string exact = Cp437NameToUtf8(dosName);
-    const std::string upper = UpperAscii(dosName);
+    const std::string upper = AsciiUpper(dosName);
     std::vector<std::string> found;
     bool exactFound = false;
     for (const auto& e : entries)
         if (e == exact) exactFound = true;
-        else if (UpperAscii(Utf8ToCp437(e)) == upper) found.push_back(e);
+        else if (AsciiUpper(Utf8ToCp437(e)) == upper) found.push_back(e);
     std::sort(found.begin(), found.end());
     if (exactFound) found.insert(found.begin(), exact);
     return found;

@@ -28,8 +28,6 @@ constexpr Item kItems[] = {
 constexpr int kItemColumn = 26, kItemWidth = 29, kItemCount = 4;
 enum Choice { kOperator = 1, kSystem = 2, kSave = 3, kExit = 4 };
 
-constexpr const char* kDownOnce = "\xFF\x50";
-constexpr const char* kUpTwice = "\xFF\x48\xFF\x48";  // from item 1 wraps to 4, then 3
 
 constexpr Position kOperatorPrompt{15, 17};
 constexpr Position kSystemPrompt{15, 20};
@@ -77,11 +75,11 @@ void FormMenu(App& app, const FormMenuScreens& screens) {
                 break;
             case kSystem:
                 app.PromptPos = kSystemPrompt;
-                RunSubScreen(app, screens.systemForm, kDownOnce);
+                RunSubScreen(app, screens.systemForm, queued::kDown[1]);
                 FormReturnGuard = false;
                 break;
             case kSave:
-                RunSubScreen(app, screens.save, kUpTwice);
+                RunSubScreen(app, screens.save, queued::kUp[2]);
                 FormReturnGuard = false;
                 break;
             case kExit:

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kItemColumn = 5, kItemWidth = 30, kValueColumn = 37;
 
-constexpr const char* kDown1 = "\xFF\x50";
-constexpr const char* kDown2 = "\xFF\x50\xFF\x50";
-constexpr const char* kDown3 = "\xFF\x50\xFF\x50\xFF\x50";
-constexpr const char* kUp2 = "\xFF\x48\xFF\x48";
-constexpr const char* kUp3 = "\xFF\x48\xFF\x48\xFF\x48";
-constexpr const char* kUp4 = "\xFF\x48\xFF\x48\xFF\x48\xFF\x48";
 
 struct Item {
     const char* text;
@@ -37,17 +31,17 @@ const FieldData kFields[] = {
     {&AppRecord::SysopName, {kValueColumn, 8}, "Enter the SysOp's full legal name ...             ",
      CaseRule::AsTyped, false, nullptr, ""},
     {&AppRecord::StreetAddress, {kValueColumn, 9}, "Enter the SysOp's Street Address           ",
-     CaseRule::AsTyped, true, nullptr, kDown1},
+     CaseRule::AsTyped, true, nullptr, queued::kDown[1]},
     {&AppRecord::City, {kValueColumn, 10}, "Enter the SysOp's City of Residence        ", CaseRule::AsTyped,
-     true, nullptr, kDown2},
+     true, nullptr, queued::kDown[2]},
     {&AppRecord::State, {kValueColumn, 11}, "Enter the SysOps State  (ie - OH or CA)    ", CaseRule::UpperAll,
-     true, nullptr, kDown3},
+     true, nullptr, queued::kDown[3]},
     {&AppRecord::ZipCode, {kValueColumn, 12}, "Enter the SysOp's ZIP Code [ZIP Plus-4 if known)    ",
-     CaseRule::AsTyped, false, nullptr, kUp4},
+     CaseRule::AsTyped, false, nullptr, queued::kUp[4]},
     {&AppRecord::VoicePhone, {kValueColumn, 13}, "Enter the SysOp's Voice Phone (XXX-XXX-XXXX)      ",
-     CaseRule::UpperNew, false, nullptr, kUp3},
+     CaseRule::UpperNew, false, nullptr, queued::kUp[3]},
     {&AppRecord::BirthDate, {kValueColumn, 14}, "Enter the SysOp's Date of Birth            ", CaseRule::AsTyped,
-     true, nullptr, kUp2},
+     true, nullptr, queued::kUp[2]},
 };
 
 void DrawOperatorForm(App& app) {

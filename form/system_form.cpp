@@ -16,16 +16,6 @@ namespace {
 constexpr int kItemColumn = 5, kValueColumn = 37, kFeaturesColumn = 20;
 constexpr int kPromptColumn = 15, kFeaturesPromptColumn = 11;
 
-constexpr const char* kDown1 = "\xFF\x50";
-constexpr const char* kDown2 = "\xFF\x50\xFF\x50";
-constexpr const char* kDown3 = "\xFF\x50\xFF\x50\xFF\x50";
-constexpr const char* kDown4 = "\xFF\x50\xFF\x50\xFF\x50\xFF\x50";
-constexpr const char* kDown5 = "\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50";
-constexpr const char* kDown6 = "\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50";
-constexpr const char* kUp2 = "\xFF\x48\xFF\x48";
-constexpr const char* kUp3 = "\xFF\x48\xFF\x48\xFF\x48";
-constexpr const char* kUp4 = "\xFF\x48\xFF\x48\xFF\x48\xFF\x48";
-constexpr const char* kUp5 = "\xFF\x48\xFF\x48\xFF\x48\xFF\x48\xFF\x48";
 
 struct Item {
     const char* text;
@@ -62,25 +52,25 @@ const FieldData kFields[] = {
     {&AppRecord::BbsName, {kValueColumn, 5}, "Enter your the applying BBS's Name                 ",
      CaseRule::AsTyped, true, nullptr, ""},
     {&AppRecord::BbsPhone, {kValueColumn, 6}, "Enter your BBS's Phone Number (XXX-XXX-XXXX).", CaseRule::UpperNew,
-     false, nullptr, kDown1},
+     false, nullptr, queued::kDown[1]},
     {&AppRecord::ModemSpeed, {kValueColumn, 7}, "Enter your BBS's highest Modem Speed         ",
-     CaseRule::UpperAll, false, &kModemSpeeds, kDown2},
+     CaseRule::UpperAll, false, &kModemSpeeds, queued::kDown[2]},
     {&AppRecord::Verification, {kValueColumn, 8}, "Enter your BBS's Verification Process        ",
-     CaseRule::UpperAll, false, &kVerification, kDown3},
+     CaseRule::UpperAll, false, &kVerification, queued::kDown[3]},
     {&AppRecord::Access, {kValueColumn, 9}, "Enter your BBS's Access Requirements         ", CaseRule::UpperAll,
-     false, &kAccess, kDown4},
+     false, &kAccess, queued::kDown[4]},
     {&AppRecord::QwkId, {kValueColumn, 10}, "Enter your BBS' .QWK packet ID/Name                ",
-     CaseRule::UpperAll, true, nullptr, kDown5},
+     CaseRule::UpperAll, true, nullptr, queued::kDown[5]},
     {&AppRecord::OnlineSince, {kValueColumn, 11}, "Enter your BBS's 'Online Since' Date                ",
-     CaseRule::UpperAll, false, nullptr, kDown6},
+     CaseRule::UpperAll, false, nullptr, queued::kDown[6]},
     {&AppRecord::UserCount, {kValueColumn, 12}, "Enter the Number Of Users on your BBS               ",
-     CaseRule::AsTyped, false, nullptr, kUp5},
+     CaseRule::AsTyped, false, nullptr, queued::kUp[5]},
     {&AppRecord::HubSystem, {kValueColumn, 13}, "Enter The HUB System you would prefer (or 'NONE')   ",
-     CaseRule::AsTyped, false, nullptr, kUp4},
+     CaseRule::AsTyped, false, nullptr, queued::kUp[4]},
     {&AppRecord::Features1, {kFeaturesColumn, 16}, "List some Features of your BBS (Line 1 of 2)        ",
-     CaseRule::AsTyped, false, nullptr, kUp3},
+     CaseRule::AsTyped, false, nullptr, queued::kUp[3]},
     {&AppRecord::Features2, {kFeaturesColumn, 17}, "List some Features of your BBS (Line 2 of 2)        ",
-     CaseRule::AsTyped, false, nullptr, kUp2},
+     CaseRule::AsTyped, false, nullptr, queued::kUp[2]},
 };
 
 void DrawDivider(Screen& s) {

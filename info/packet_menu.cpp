@@ -23,8 +23,8 @@ struct PacketItem {
 
 constexpr PacketItem kItems[] = {
     {" &Conference Listing         ", 12, "CONFLIST.TVR", ""},
-    {" &Node Listing               ", 13, "HUB&NODE.TVR", "\xFF\x50"},          // Down
-    {" Network &Rules              ", 14, "NETRULES.TVR", "\xFF\x48\xFF\x48"},  // Up, Up (wrapping)
+    {" &Node Listing               ", 13, "HUB&NODE.TVR", queued::kDown[1]},  // Down
+    {" Network &Rules              ", 14, "NETRULES.TVR", queued::kUp[2]},  // Up, Up (wrapping)
     {" E&xit to Main Menu          ", 15, nullptr, ""},
 };
 constexpr int kItemCount = static_cast<int>(std::size(kItems));

@@ -2,23 +2,11 @@
 #include "platform/environment.h"
 
 #include <strings.h>
+#include "platform/ascii_case.h"
 
 extern char** environ;
 
 namespace tv {
-
-namespace {
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-}  // namespace
 
 Environment Environment::FromProcess(int argc, char** argv) {
     Environment env;
@@ -34,13 +22,13 @@ Environment Environment::FromProcess(int argc, char** argv) {
 
 std::optional<std::string> Environment::Get(std::string_view name) const {
     for (const auto& [k, v] : variables)
-        if (SameName(k, name)) return v;
+        if (EqualsIgnoringCase(k, name)) return v;
     return std::nullopt;
 }
 
 void Environment::Set(std::string name, std::string value) {
     for (auto& [k, v] : variables)
-        if (SameName(k, name)) {
+        if (EqualsIgnoringCase(k, name)) {
             v = std::move(value);
             return;
         }
@@ -48,7 +36,7 @@ void Environment::Set(std::string name, std::string value) {
 }
 
 void Environment::Unset(std::string_view name) {
-    std::erase_if(variables, [&](const auto& kv) { return SameName(kv.first, name); });
+    std::erase_if(variables, [&](const auto& kv) { return EqualsIgnoringCase(kv.first, name); });
 }
 
 std::string Environment::Parameter(int n) const {

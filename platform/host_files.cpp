@@ -4,6 +4,7 @@
 // compares them), an exact match first; a file the program creates gets the
 // upper-case form of its name unless an entry of that name already exists.
 #include "platform/host_files.h"
+#include "platform/ascii_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -30,17 +31,6 @@ SplitName SplitHostName(std::string_view dosName) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Equal without regard to the case of ASCII letters. Bytes of multi-byte UTF-8
-// sequences are never ASCII, so folding them byte by byte is safe.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
 bool EntryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -62,7 +52,7 @@ std::optional<std::string> FindIgnoringCase(const SplitName& name) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
-        if (!SameNameIgnoringCase(candidate, name.leaf)) continue;
+        if (!EqualsIgnoringCase(candidate, name.leaf)) continue;
         if (!best || candidate < *best) best = std::string(candidate);
     }
     ::closedir(dir);
@@ -70,11 +60,7 @@ std::optional<std::string> FindIgnoringCase(const SplitName& name) {
     return name.folder + *best;
 }
 
-std::string DosUpperCase(std::string_view utf8) {
-    std::string s(utf8);
-    std::transform(s.begin(), s.end(), s.begin(), AsciiUpper);
-    return s;
-}
+std::string DosUpperCase(std::string_view utf8) { return AsciiUpper(utf8); }
 
 }  // namespace
 

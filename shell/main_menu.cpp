@@ -27,8 +27,6 @@ constexpr Item kItems[] = {
 constexpr int kItemColumn = 24, kItemWidth = 29;
 enum Choice { kPacket = 1, kHistory = 2, kForm = 3, kExit = 4 };
 
-constexpr const char* kDownOnce = "\xFF\x50";
-constexpr const char* kDownTwice = "\xFF\x50\xFF\x50";
 
 void DrawMainMenuBox(App& app) {
     Screen& s = app.screen;
@@ -72,12 +70,12 @@ void MainMenu(App& app, const MainMenuScreens& screens) {
                 app.ViewFileName = "HISTORY.TVR";
                 RunSubScreen(app, screens.pager);
                 runMainMenu = "Y";
-                app.keyboard.QueueKeys(kDownOnce);  // the highlight comes back on History
+                app.keyboard.QueueKeys(queued::kDown[1]);  // the highlight comes back on History
                 break;
             case kForm:
                 RunSubScreen(app, screens.formMenu);
                 runMainMenu = "Y";
-                app.keyboard.QueueKeys(kDownTwice);  // and on Generate Application Form
+                app.keyboard.QueueKeys(queued::kDown[2]);  // and on Generate Application Form
                 break;
             case kExit:
                 runMainMenu = "N";

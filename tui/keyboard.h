@@ -20,6 +20,25 @@ constexpr std::uint16_t kEsc = kEscape, kPgUp = kPageUp, kPgDn = kPageDown, kIns
 
 constexpr std::size_t kKeyQueueSize = 15;
 
+// Texts for QueueKeys: Down or Up pressed n times (n from 0 to 6), each press
+// the extended-key prefix 0xFF and the key's scan code.
+namespace queued {
+inline constexpr const char* kDown[] = {"",
+                                        "\xFF\x50",
+                                        "\xFF\x50\xFF\x50",
+                                        "\xFF\x50\xFF\x50\xFF\x50",
+                                        "\xFF\x50\xFF\x50\xFF\x50\xFF\x50",
+                                        "\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50",
+                                        "\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50\xFF\x50"};
+inline constexpr const char* kUp[] = {"",
+                                      "\xFF\x48",
+                                      "\xFF\x48\xFF\x48",
+                                      "\xFF\x48\xFF\x48\xFF\x48",
+                                      "\xFF\x48\xFF\x48\xFF\x48\xFF\x48",
+                                      "\xFF\x48\xFF\x48\xFF\x48\xFF\x48\xFF\x48",
+                                      "\xFF\x48\xFF\x48\xFF\x48\xFF\x48\xFF\x48\xFF\x48"};
+}  // namespace queued
+
 class Keyboard {
 public:
     Keyboard(InputSource& input, Clock& clock, Screen& screen);
