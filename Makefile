@@ -46,7 +46,7 @@ fuzz: build-fuzz
 # then the whole program side by side with dialog, whiptail, less and cat.
 # -O2: GCC 12's -O3 reports a false -Wrestrict in std::string code.
 bench-deps: deps
-	@scripts/install-bench-deps.sh
+	@scripts/install-deps.sh bench
 
 bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
@@ -60,7 +60,7 @@ clean:
 
 # The extras for the screenshots, the man pages and the Debian package.
 docs-deps:
-	@scripts/install-docs-deps.sh
+	@scripts/install-deps.sh docs
 
 # The README's pictures, taken from the program running in tmux.
 screenshots: build docs-deps
