@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "platform/caps_lock.h"
@@ -13,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/terminal.h"
 #include "record/app.h"
+#include "shell/fatal.h"
 #include "shell/startup.h"
 
 namespace {
@@ -33,14 +33,6 @@ void PrintHelp() {
         "Enter chooses; Esc goes back. The mouse chooses menu items.\n");
 }
 
-[[noreturn]] void OutOfMemory() {
-    tv::RestoreTerminalOnFatalExit();
-    static const char kMessage[] = "tanveron: not enough memory, the program has to end.\n";
-    ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    (void)ignored;
-    _exit(8);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +44,7 @@ int main(int argc, char** argv) {
         std::printf("tanveron %s\n", kVersion);
         return 0;
     }
-    std::set_new_handler(OutOfMemory);
+    tv::InstallOutOfMemoryHandler();
 
     tv::Environment env = tv::Environment::FromProcess(argc, argv);
     std::string error;

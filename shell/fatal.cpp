@@ -1,0 +1,26 @@
+// Out of memory: restore the terminal, say so in one line, exit with status 8.
+#include "shell/fatal.h"
+
+#include <unistd.h>
+
+#include <new>
+
+#include "platform/terminal.h"
+
+namespace tv {
+
+namespace {
+
+[[noreturn]] void OutOfMemory() {
+    RestoreTerminalOnFatalExit();
+    static const char kMessage[] = "tanveron: not enough memory, the program has to end.\n";
+    ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    _exit(8);
+}
+
+}  // namespace
+
+void InstallOutOfMemoryHandler() { std::set_new_handler(OutOfMemory); }
+
+}  // namespace tv
