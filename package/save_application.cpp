@@ -29,13 +29,17 @@ struct SaveNames {
 
 // The id makes a file name in the current folder and a word of a command line,
 // so it may hold nothing that a path, the command runner or the text expansion
-// would read as something else, nor look like an archiver's option.
+// would read as something else, nor look like an archiver's option. The
+// archivers also expand wildcards themselves ("ARJ m *.ARJ *.APP" moves every
+// .APP file of the folder into the archive and deletes it) and read a word
+// starting with "@" (PKZIP) or "!" (ARJ) as a list of the files to pack.
 bool IsPlainFileName(std::string_view id) {
-    if (id.empty() || id == "." || id == ".." || id.front() == '-') return false;
+    if (id.empty() || id == "." || id == "..") return false;
+    if (std::string_view("-@!").find(id.front()) != std::string_view::npos) return false;
     for (char ch : id) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) return false;
-        if (std::string_view(" /\\:><|%~").find(ch) != std::string_view::npos) return false;
+        if (std::string_view(" /\\:><|%~*?").find(ch) != std::string_view::npos) return false;
     }
     return true;
 }

@@ -158,7 +158,9 @@ TEST_F(SaveTest, DefaultPacketIdNamesTheFilesWithShades) {
 TEST_F(SaveTest, PacketIdThatIsNoPlainFileNameMakesOnlyTheConfigFile) {
     const std::string badIds[] = {"",     ".",    "..",   "AB CD",   "AB\tCD", "A/B",  "../X",    "A\\B",
                                   "C:X",  "A>B",  "A>>B", "A<B",     "A|B",    "A%PATH%", "~65",  "-mex",
-                                  "-",    "A\x01", "A\x7F", "A\rB",  "A\nB"};
+                                  "-",    "A\x01", "A\x7F", "A\rB",  "A\nB",
+                                  // wildcards and list files, which the archivers expand themselves
+                                  "*",    "????????", "AB*CD", "!LIST", "@LIST"};
     const std::vector<std::string> notice = {
         "Your answers have been saved in TANVERON.CFG,", "but no application file was made: your BBS's",
         ".QWK packet ID cannot be used as a file name.", "Please change it in the System Information",
