@@ -5,25 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_names.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
 namespace {
 
-std::string KeyName(std::uint16_t code) {
-    struct Named {
-        std::uint16_t code;
-        const char* name;
-    };
-    static constexpr Named names[] = {
-        {keys::kEnter, "Enter"}, {keys::kEsc, "Esc"},   {keys::kTab, "Tab"},     {keys::kUp, "Up"},
-        {keys::kDown, "Down"},   {keys::kLeft, "Left"}, {keys::kRight, "Right"}, {keys::kF1, "F1"},
-    };
-    for (const Named& n : names)
-        if (n.code == code) return n.name;
-    if (code > 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
-    return "code " + std::to_string(code);
-}
+using test::KeyName;
 
 std::string KeyNames(const std::vector<std::uint16_t>& codes) {
     std::string s;
