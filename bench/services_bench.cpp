@@ -179,9 +179,9 @@ tv::CellGrid TextGrid(int firstLine) {
     return g;
 }
 
-void BM_WriterMenuMove(benchmark::State& state) {
+// The writer's diff between two grids, back and forth; reports the bytes of one.
+void WriterAlternating(benchmark::State& state, const tv::CellGrid& a, const tv::CellGrid& b) {
     tv::AnsiWriter writer(tv::OutputProfile{});
-    const tv::CellGrid a = MenuGrid(10), b = MenuGrid(11);
     writer.Update(nullptr, a);
     std::size_t bytes = 0;
     bool forward = true;
@@ -193,22 +193,11 @@ void BM_WriterMenuMove(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_WriterMenuMove(benchmark::State& state) { WriterAlternating(state, MenuGrid(10), MenuGrid(11)); }
 BENCHMARK(BM_WriterMenuMove);
 
-void BM_WriterScrolledText(benchmark::State& state) {
-    tv::AnsiWriter writer(tv::OutputProfile{});
-    const tv::CellGrid a = TextGrid(0), b = TextGrid(1);
-    writer.Update(nullptr, a);
-    std::size_t bytes = 0;
-    bool forward = true;
-    for (auto _ : state) {
-        const std::string out = forward ? writer.Update(&a, b) : writer.Update(&b, a);
-        bytes = out.size();
-        forward = !forward;
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
+void BM_WriterScrolledText(benchmark::State& state) { WriterAlternating(state, TextGrid(0), TextGrid(1)); }
 BENCHMARK(BM_WriterScrolledText);
 
 void BM_WriterFullFrame(benchmark::State& state) {
