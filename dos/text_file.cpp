@@ -107,9 +107,7 @@ std::string ResolveTarget(const std::string& hostPath) {
 bool TakeOverAttributes(int fd, const std::string& target) {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
-        // A file without write permission for anyone is read-only for every
-        // user: access() alone would let the superuser through.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        if (!S_ISREG(old.st_mode) || IsReadOnlyFile(target)) return false;
         // Only a privileged user may hand the file to another owner; otherwise
         // the file is ours anyway, so a refusal changes nothing.
         if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {

@@ -426,7 +426,11 @@ void Terminal::ReadInput() {
 void Terminal::ReadWhatHasArrived() {
     for (int round = 0; round < 64 && !closed_ && signals::Active(); ++round) {
         pollfd in{channel_.readFd, POLLIN, 0};
-        if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
+        if (poll(&in, 1, 0) <= 0) break;
+        if (!(in.revents & POLLIN)) {
+            closed_ = (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;  // gone, with nothing left to read
+            break;
+        }
         ReadInput();
     }
     TakeEvents(decoder_.Check(NowMs()));
@@ -522,6 +526,20 @@ bool Terminal::CancelRequested() {
     });
     DropKeys();
     return cancel;
+}
+
+WakeSources Terminal::CancelWakeSources() {
+    WakeSources sources;
+    sources.fds.push_back(signals::WakeFd());
+    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp();
+    if (reading) {
+        sources.fds.push_back(channel_.readFd);
+    } else if (active_) {
+        sources.recheckMs = kBackgroundCheckMs;
+    }
+    const int settle = decoder_.MsUntilDeadline(NowMs());
+    if (settle >= 0) sources.recheckMs = sources.recheckMs < 0 ? settle : std::min(sources.recheckMs, settle);
+    return sources;
 }
 
 void Terminal::CatchInterrupt(bool on) {

@@ -9,11 +9,14 @@
 
 #include <cstring>
 
+#include "platform/unique_fd.h"
+
 namespace tv {
 
 InputFile ReadInputFile(const std::string& hostPath, std::size_t maximum) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {{}, std::strerror(errno)};
+    const UniqueFd file(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.Valid()) return {{}, std::strerror(errno)};
+    const int fd = file.Get();
     InputFile result;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -37,7 +40,6 @@ InputFile ReadInputFile(const std::string& hostPath, std::size_t maximum) {
             }
         }
     }
-    ::close(fd);
     if (!result.problem.empty()) result.bytes.clear();
     return result;
 }

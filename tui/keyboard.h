@@ -76,6 +76,9 @@ public:
     // While another program runs: true when Esc or Ctrl+C has been typed
     // since the last look; every other key typed meanwhile is dropped.
     bool CancelRequested() { return input_.CancelRequested(); }
+    // What a wait for another program watches so that CancelRequested is
+    // asked when a key can have come, and only then.
+    WakeSources CancelWakeSources() { return input_.CancelWakeSources(); }
     // While on, Ctrl+C is a key (3) that CancelRequested sees, not the end of
     // the program.
     void CatchInterrupt(bool on) { input_.CatchInterrupt(on); }

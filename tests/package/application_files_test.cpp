@@ -1,0 +1,184 @@
+// Tests of the save without its screens: the outcome says what was made and
+// what each step printed, the archivers are chosen in their order, and a
+// read-only application file is refused and left as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "package/application_files.h"
+#include "tests/support/fake_program.h"
+#include "tests/support/test_app.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+// A front end that keeps what the save tells it; the commands run with their
+// programs' own output on a headless screen.
+class RecordingFrontEnd : public SaveFrontEnd {
+public:
+    explicit RecordingFrontEnd(test::TestApp& app) : app_(app) {}
+    void Print(std::string_view text) override { printed += text; }
+    void ConfigWritten() override { ++configWritten; }
+    CommandResult Run(const ParsedCommand& command, const CommandReport& report) override {
+        commands.push_back(command.CommandLine());
+        return RunParsedCommand(app_.ui.screen, app_.env, command, report, cancel);
+    }
+
+    std::string printed;
+    int configWritten = 0;
+    std::vector<std::string> commands;
+    Cancellation cancel;
+
+private:
+    test::TestApp& app_;
+};
+
+class ApplicationFilesTest : public ::testing::Test {
+protected:
+    ApplicationFilesTest() {
+        fs::create_directory(Bin());
+        LoadDefaults(record);
+        record.qwkId = "ABCD1234";
+        t.env.Set("PATH", Bin().string());
+    }
+    fs::path Bin() const { return folder.Path() / "bin"; }
+    fs::path Log() const { return folder.Path() / "log.txt"; }
+    std::string Config() const { return ReadFile(folder.Path() / "TANVERON.CFG"); }
+    SaveOutcome Save() { return SaveApplicationFiles(record, t.env, frontEnd); }
+
+    test::ScratchFolder folder;
+    test::TestApp t;
+    AppRecord record;
+    RecordingFrontEnd frontEnd{t};
+};
+
+// PKZIP first, then ARJ, each on PATH; every search of an unset PATH says so.
+TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> onPath;
+        ArchiveFormat format;
+        const char* command;
+    } cases[] = {
+        {"both", {"PKZIP", "arj"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP "},
+        {"pkzip", {"pkzip"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP "},
+        {"arj alone", {"ARJ.EXE"}, ArchiveFormat::Arj, "ARJ m ABCD1234.ARJ ABCD1234.APP "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Bin());
+        fs::create_directory(Bin());
+        for (const char* program : c.onPath) test::WriteRecordingProgram(Bin() / program, program, Log());
+        frontEnd.commands.clear();
+        const SaveOutcome outcome = Save();
+        ASSERT_TRUE(outcome.archiver.has_value());
+        EXPECT_EQ(outcome.archiver->format, c.format);
+        EXPECT_FALSE(outcome.archiver->bundled);
+        EXPECT_EQ(frontEnd.commands,
+                  (std::vector<std::string>{"COPY Tanveron.CFG ABCD1234.APP ", c.command}));
+        EXPECT_TRUE(outcome.search.printed.empty());
+    }
+}
+
+TEST_F(ApplicationFilesTest, OutcomeTellsWhatWasMadeAndWhatEachStepPrinted) {
+    t.env.Unset("PATH");
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(frontEnd.configWritten, 1);
+    EXPECT_TRUE(outcome.packetId.Usable());
+    EXPECT_EQ(outcome.appFileName, "ABCD1234.APP");
+    // Both searches looked at a PATH that is not there.
+    EXPECT_EQ(outcome.search.printed, "Path not found.\r\nPath not found.\r\n");
+    ASSERT_TRUE(outcome.copy.run.has_value());
+    EXPECT_TRUE(outcome.copy.run->Succeeded());
+    EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
+    if (outcome.archiver) {
+        // The PKZIP installed with the program, where there is one.
+        EXPECT_TRUE(outcome.archiver->bundled);
+        EXPECT_EQ(outcome.archiver->format, ArchiveFormat::Zip);
+    } else {
+        EXPECT_EQ(outcome.result, SaveResult::Copied);
+        EXPECT_FALSE(outcome.pack.run.has_value());
+    }
+    EXPECT_EQ(frontEnd.printed, outcome.search.printed + outcome.copy.printed + outcome.pack.printed);
+}
+
+TEST_F(ApplicationFilesTest, ArchiverThatCannotRunIsSaidAndTheApplicationFileStays) {
+    // Found by the search (a file of that name), refused by the system.
+    folder.Write("bin/PKZIP.EXE", "not a program");
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveResult::NotPacked);
+    EXPECT_EQ(outcome.pack.printed, "Unable to run PKZIP -mex ABCD1234.ZIP ABCD1234.APP \r\n");
+    ASSERT_TRUE(outcome.pack.run.has_value());
+    EXPECT_FALSE(outcome.pack.run->ran);
+    EXPECT_TRUE(outcome.copy.printed.empty());
+    EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
+}
+
+TEST_F(ApplicationFilesTest, ArchiverStoppedByTheUserHasFailedToPack) {
+    test::WriteScript(Bin() / "PKZIP", "exec sleep 1000");
+    t.env.Set("PATH", Bin().string() + ":/usr/bin:/bin");
+    frontEnd.cancel.requested = [] { return true; };
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveResult::NotPacked);
+    ASSERT_TRUE(outcome.pack.run.has_value());
+    EXPECT_TRUE(outcome.pack.run->cancelled);
+    EXPECT_EQ(outcome.pack.printed, "Packing failed.\r\n");
+}
+
+// A read-only application file stays as it was, for the superuser too; the
+// archiver does not run.
+TEST_F(ApplicationFilesTest, ReadOnlyApplicationFileIsNotReplaced) {
+    test::WriteRecordingProgram(Bin() / "PKZIP", "PKZIP", Log());
+    for (const char* name : {"ABCD1234.APP", "abcd1234.app"}) {
+        SCOPED_TRACE(name);
+        folder.Write(name, "sent last year\r\n");
+        ::chmod(name, 0444);
+        const SaveOutcome outcome = Save();
+        EXPECT_EQ(outcome.result, SaveResult::AppFileReadOnly);
+        ASSERT_TRUE(outcome.copy.run.has_value());
+        EXPECT_TRUE(outcome.copy.run->ran);
+        EXPECT_EQ(outcome.copy.run->exitCode, 1);
+        EXPECT_EQ(folder.Read(name), "sent last year\r\n");
+        EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_FALSE(fs::exists(Log())) << "the archiver ran";
+        fs::remove(name);
+    }
+}
+
+TEST_F(ApplicationFilesTest, UnwritableConfigFileStopsTheSaveBeforeAnythingElse) {
+    fs::create_directory(folder.Path() / "TANVERON.CFG");
+    test::WriteRecordingProgram(Bin() / "PKZIP", "PKZIP", Log());
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveResult::ConfigNotWritten);
+    EXPECT_FALSE(outcome.ConfigWritten());
+    EXPECT_EQ(frontEnd.configWritten, 0);
+    EXPECT_TRUE(frontEnd.commands.empty());
+    EXPECT_TRUE(frontEnd.printed.empty());
+    EXPECT_FALSE(fs::exists(folder.Path() / "ABCD1234.APP"));
+}
+
+TEST_F(ApplicationFilesTest, RefusedIdSaysWhyAndRunsNothing) {
+    const std::pair<const char*, PacketIdCheck> cases[] = {
+        {"", {PacketIdProblem::NoAnswer}},        {"ABCDEFGHI", {PacketIdProblem::TooLong}},
+        {"A|B", {PacketIdProblem::Character, '|'}}, {"-X", {PacketIdProblem::Option, '-'}},
+        {"@X", {PacketIdProblem::FileList, '@'}}, {"!X", {PacketIdProblem::FileList, '!'}},
+        {"Com1", {PacketIdProblem::DeviceName}},
+    };
+    for (const auto& [id, check] : cases) {
+        SCOPED_TRACE(id);
+        record.qwkId = id;
+        const SaveOutcome outcome = Save();
+        EXPECT_EQ(outcome.result, SaveResult::IdRefused);
+        EXPECT_EQ(outcome.packetId.problem, check.problem);
+        EXPECT_EQ(outcome.packetId.character, check.character);
+        EXPECT_TRUE(frontEnd.commands.empty());
+        EXPECT_FALSE(Config().empty());
+    }
+}
+
+}  // namespace
+}  // namespace tv
