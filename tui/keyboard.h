@@ -1,5 +1,7 @@
 // Keyboard and mouse services: one queue of at most 15 keys shared by every
-// reader (as the BIOS buffer was), the last key read, and the mouse for menus.
+// reader (as the BIOS buffer was), filled from the input source only as it
+// empties, so keys typed ahead beyond 15 wait there (a paste arrives whole);
+// the last key read, and the mouse for menus.
 #pragma once
 #include <cstdint>
 #include <deque>
