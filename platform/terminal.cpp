@@ -452,11 +452,7 @@ void Terminal::ReadInput() {
 void Terminal::ReadWhatHasArrived() {
     for (int round = 0; round < 64 && !closed_ && signals::Active(); ++round) {
         pollfd in{channel_.readFd, POLLIN, 0};
-        if (poll(&in, 1, 0) <= 0) break;
-        if (!(in.revents & POLLIN)) {
-            closed_ = (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;  // gone, with nothing left to read
-            break;
-        }
+        if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
         ReadInput();
     }
     TakeEvents(decoder_.Check(NowMs()));
@@ -556,10 +552,17 @@ bool Terminal::CancelRequested() {
     return cancel;
 }
 
+bool Terminal::InputGone() const {
+    pollfd in{channel_.readFd, POLLIN, 0};
+    return poll(&in, 1, 0) > 0 && !(in.revents & POLLIN) && (in.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 WakeSources Terminal::CancelWakeSources() {
     WakeSources sources;
     sources.fds.push_back(signals::WakeFd());
-    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp();
+    // A terminal that has gone with nothing left to read would wake the wait
+    // at once, again and again: the next Poll finds it gone.
+    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp() && !InputGone();
     if (reading) {
         sources.fds.push_back(channel_.readFd);
     } else if (active_) {

@@ -116,6 +116,8 @@ private:
     Terminal(int inFd, Channel channel, TerminalDescription description);
 
     bool InForeground() const;
+    // The input has hung up or failed, and holds nothing more to read.
+    bool InputGone() const;
     void EnterIfForeground();
     void RebuildControlStrings();
     void WriteOut(std::string_view bytes);
