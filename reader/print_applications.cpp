@@ -21,10 +21,16 @@ namespace {
 constexpr std::size_t kFileMax = 16 * 1024 * 1024;
 constexpr const char* kUnanswered = "(not answered)";
 
-std::size_t LabelWidth() {
+// Each answer's label with its colon, all padded to the longest.
+std::vector<std::string> PaddedLabels() {
+    std::vector<std::string> labels;
     std::size_t width = 0;
-    for (const RecordField& answer : Answers()) width = std::max(width, LabelOf(answer).size());
-    return width;
+    for (const RecordField& answer : Answers()) {
+        labels.push_back(LabelOf(answer) + ":");
+        width = std::max(width, labels.back().size());
+    }
+    for (std::string& label : labels) label.resize(width, ' ');
+    return labels;
 }
 
 std::string PrintedName(const NamedApplication& application) {
@@ -93,17 +99,16 @@ bool WriteAll(std::FILE* out, const std::string& text) {
 }  // namespace
 
 std::string ApplicationsAsText(const std::vector<NamedApplication>& applications) {
-    const std::size_t width = LabelWidth() + 1;
+    static const std::vector<std::string> labels = PaddedLabels();
     std::string text;
     for (const NamedApplication& application : applications) {
         if (!text.empty()) text += '\n';
         text += PrintedName(application) + "\n";
-        for (const RecordField& answer : Answers()) {
-            std::string label = LabelOf(answer) + ":";
-            label.resize(width, ' ');
+        for (std::size_t i = 0; i < Answers().size(); ++i) {
+            const RecordField& answer = Answers()[i];
             const bool unanswered = IsUnanswered(application.record, answer);
             std::string line =
-                "  " + label + " " + (unanswered ? kUnanswered : Cp437ToUtf8(application.record.*answer.member));
+                "  " + labels[i] + " " + (unanswered ? kUnanswered : Cp437ToUtf8(application.record.*answer.member));
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";
         }

@@ -66,7 +66,8 @@ std::string LabelOf(const RecordField& field) {
 
 bool IsUnanswered(const AppRecord& record, const RecordField& field) {
     const std::string& value = record.*field.member;
-    return value.size() == field.mask.size() && value == MaskOf(field);
+    return std::equal(value.begin(), value.end(), field.mask.begin(), field.mask.end(),
+                      [](char held, char mask) { return held == (mask == '_' ? kShade : mask); });
 }
 
 std::string AnswerToStore(const RecordField& field, std::string_view answer, std::string_view kept) {
