@@ -1,9 +1,9 @@
 // The built-in command interpreter that stands in for the DOS one: COPY copies
 // one file to another (the copy is written beside the target and then renamed
 // over it, so a failed copy leaves the old target whole, and it gets the
-// source's permissions); a read-only target is refused. The interpreter's other commands are not built in:
-// they say so, as a command interpreter does of a command it does not know, and
-// count as not run.
+// source's permissions; a read-only target is refused). The interpreter's other
+// commands are not built in: they say so, as a command interpreter does of a
+// command it does not know, and count as not run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -37,19 +37,18 @@ class ScreenFrontEnd : public SaveFrontEnd {
 public:
     explicit ScreenFrontEnd(Services& ui) : ui_(ui) {}
 
-    void Print(std::string_view text) override {
-        ui_.screen.PrintRaw(text);
-        ui_.screen.PresentIfDue();
-    }
+    OutputSink& Output() override { return ui_.screen; }
     void ConfigWritten() override { ui_.screen.Delay(5); }
-    CommandResult Run(const ParsedCommand& command, const CommandReport& report) override {
+    Cancellation Cancel() override {
         Keyboard& keyboard = ui_.keyboard;
+        return {.requested = [&keyboard] { return keyboard.CancelRequested(); },
+                .wakeSources = [&keyboard] { return keyboard.CancelWakeSources(); }};
+    }
+    CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) override {
         CommandResult result;
         {
-            const InterruptsCaught caught(keyboard);
-            const Cancellation cancel{.requested = [&keyboard] { return keyboard.CancelRequested(); },
-                                      .wakeSources = [&keyboard] { return keyboard.CancelWakeSources(); }};
-            result = RunParsedCommand(ui_.screen, ui_.env, command, report, cancel);
+            const InterruptsCaught caught(ui_.keyboard);
+            result = run();
         }
         ui_.screen.DetectDisplay();
         return result;

@@ -79,11 +79,30 @@ std::optional<WrittenConfig> ReadWrittenConfig() {
     return WrittenConfig{std::move(*bytes), st.st_mode & 0777};
 }
 
+// The save's text, passed on to the front end and kept with its step.
+class StepOutput : public OutputSink {
+public:
+    StepOutput(OutputSink& shown, SaveStep& step) : shown_(shown), step_(step) {}
+    void Write(std::string_view text) override {
+        step_.printed += text;
+        shown_.Write(text);
+    }
+    void Tab() override {
+        step_.printed += '\t';
+        shown_.Tab();
+    }
+    void Show() override { shown_.Show(); }
+
+private:
+    OutputSink& shown_;
+    SaveStep& step_;
+};
+
 // The steps after TANVERON.CFG, for one usable packet id.
 class Packaging {
 public:
-    Packaging(SaveFrontEnd& frontEnd, SaveOutcome& outcome, const WrittenConfig& config)
-        : frontEnd_(frontEnd), outcome_(outcome), config_(config) {}
+    Packaging(const Environment& env, SaveFrontEnd& frontEnd, SaveOutcome& outcome, const WrittenConfig& config)
+        : env_(env), frontEnd_(frontEnd), outcome_(outcome), config_(config) {}
 
     SaveResult MakeAndPack() {
         if (!MakeApplicationFile())
@@ -96,20 +115,19 @@ public:
     }
 
 private:
-    void Say(SaveStep& step, std::string_view text) {
-        step.printed += text;
-        frontEnd_.Print(text);
-    }
-
     CommandResult Run(SaveStep& step, const std::string& commandLine) {
-        const CommandResult result =
-            frontEnd_.Run(ParseCommandLine(commandLine), [&](CommandProblem problem, const ParsedCommand& command) {
-                if (problem == CommandProblem::CannotRedirect) {
-                    Say(step, "Unable to redirect.\r\n");
-                } else if (problem == CommandProblem::CannotRun) {
-                    Say(step, "Unable to run " + command.CommandLine() + "\r\n");
-                }
-            });
+        StepOutput output(frontEnd_.Output(), step);
+        const ParsedCommand command = ParseCommandLine(commandLine);
+        const CommandReport report = [&output](CommandProblem problem, const ParsedCommand& c) {
+            if (problem == CommandProblem::CannotRedirect) {
+                output.Write("Unable to redirect.\r\n");
+            } else if (problem == CommandProblem::CannotRun) {
+                output.Write("Unable to run " + c.CommandLine() + "\r\n");
+            }
+        };
+        const Cancellation cancel = frontEnd_.Cancel();
+        const CommandResult result = frontEnd_.WhileCommandRuns(
+            [&] { return RunParsedCommand(output, env_, command, report, cancel); });
         step.run = result;
         return result;
     }
@@ -135,7 +153,7 @@ private:
             const NarrowedUmask narrowed(config_.mode);
             run = Run(outcome_.pack, archiver.commandLine);
         }
-        if (run.cancelled) Say(outcome_.pack, kPackingFailed);
+        if (run.cancelled) StepOutput(frontEnd_.Output(), outcome_.pack).Write(kPackingFailed);
         const auto host = FindHostName(archiver.archiveName);
         if (!host || !IsRegularEntry(*host)) return false;
         struct stat st {};
@@ -144,6 +162,7 @@ private:
         return run.Succeeded() && ArchiveHolds(archiver.format, *host, outcome_.appFileName, config_.bytes);
     }
 
+    const Environment& env_;
     SaveFrontEnd& frontEnd_;
     SaveOutcome& outcome_;
     const WrittenConfig& config_;
@@ -153,7 +172,7 @@ private:
 
 SaveOutcome SaveApplicationFiles(const AppRecord& record, const Environment& env, SaveFrontEnd& frontEnd) {
     SaveOutcome outcome;
-    if (!WriteConfig(env, record)) return outcome;
+    if (!WriteConfig(record)) return outcome;
     frontEnd.ConfigWritten();
     outcome.packetId = CheckPacketId(record.qwkId);
     if (!outcome.packetId.Usable()) {
@@ -163,14 +182,13 @@ SaveOutcome SaveApplicationFiles(const AppRecord& record, const Environment& env
     outcome.appFileName = record.qwkId + ".APP";
     ArchiverSearch search = FindArchiver(env, record.qwkId);
     outcome.archiver = std::move(search.archiver);
-    outcome.search.printed = search.printed;
-    if (!search.printed.empty()) frontEnd.Print(search.printed);
+    if (!search.printed.empty()) StepOutput(frontEnd.Output(), outcome.search).Write(search.printed);
     const auto config = ReadWrittenConfig();
     if (!config) {
         outcome.result = SaveResult::AppFileNotMade;
         return outcome;
     }
-    outcome.result = Packaging(frontEnd, outcome, *config).MakeAndPack();
+    outcome.result = Packaging(env, frontEnd, outcome, *config).MakeAndPack();
     return outcome;
 }
 

@@ -4,15 +4,17 @@
 // outcome that says what was made and what each step printed. Whoever shows
 // the save (the screens, or a line-mode front end) gives it a SaveFrontEnd.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "dos/command.h"
 #include "package/archiver.h"
 #include "package/packet_id.h"
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "record/app_record.h"
+#include "text/output_sink.h"
 
 namespace tv {
 
@@ -30,8 +32,9 @@ enum class SaveResult {
     Packed,            // the archive, holding the application file
 };
 
-// One step of the save: what it said (each message ends with CR LF), and how
-// its command ended when it ran one.
+// One step of the save: the teletype text it put out (its messages, each
+// ended by CR LF, and what its program wrote that was not redirected), and
+// how its command ended when it ran one.
 struct SaveStep {
     std::string printed;
     std::optional<CommandResult> run;
@@ -52,18 +55,22 @@ struct SaveOutcome {
 class SaveFrontEnd {
 public:
     virtual ~SaveFrontEnd() = default;
-    // A step's text, as it is said: CP437, CR LF at the end of each message.
-    virtual void Print(std::string_view text) = 0;
+    // Where the save's text goes, as it comes: the steps' messages and what
+    // the programs write that is not redirected.
+    virtual OutputSink& Output() = 0;
     // TANVERON.CFG is on disk; the application file comes next.
     virtual void ConfigWritten() {}
-    // Runs the COPY or the archiver as it stands (nothing in it is expanded:
-    // the id must reach the program as it is), telling report what kept it
-    // from running as asked.
-    virtual CommandResult Run(const ParsedCommand& command, const CommandReport& report) = 0;
+    // How the user ends a program the save started (none: it runs to its end).
+    virtual Cancellation Cancel() { return {}; }
+    // Runs one of the save's commands (the call given) in whatever state the
+    // front end keeps while another program runs.
+    virtual CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) { return run(); }
 };
 
 // Saves the record in TANVERON.CFG of the working folder and makes the files
-// to forward, as far as it can; the outcome says how far that was.
+// to forward, as far as it can; the outcome says how far that was. The
+// commands run as they stand (nothing in them is expanded: the id must reach
+// the programs as it is).
 SaveOutcome SaveApplicationFiles(const AppRecord& record, const Environment& env, SaveFrontEnd& frontEnd);
 
 }  // namespace tv

@@ -8,7 +8,7 @@
 
 #include "package/application_files.h"
 #include "tests/support/fake_program.h"
-#include "tests/support/test_app.h"
+#include "tests/support/scratch_folder.h"
 
 namespace tv {
 namespace {
@@ -16,25 +16,24 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 
-// A front end that keeps what the save tells it; the commands run with their
-// programs' own output on a headless screen.
-class RecordingFrontEnd : public SaveFrontEnd {
+// A front end that keeps what the save tells it and the commands it runs.
+class RecordingFrontEnd : public SaveFrontEnd, public OutputSink {
 public:
-    explicit RecordingFrontEnd(test::TestApp& app) : app_(app) {}
-    void Print(std::string_view text) override { printed += text; }
+    OutputSink& Output() override { return *this; }
+    void Write(std::string_view text) override { printed += text; }
+    void Tab() override { printed += '\t'; }
+    void Show() override {}
     void ConfigWritten() override { ++configWritten; }
-    CommandResult Run(const ParsedCommand& command, const CommandReport& report) override {
-        commands.push_back(command.CommandLine());
-        return RunParsedCommand(app_.ui.screen, app_.env, command, report, cancel);
+    Cancellation Cancel() override { return cancel; }
+    CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) override {
+        ++commandsRun;
+        return run();
     }
 
     std::string printed;
     int configWritten = 0;
-    std::vector<std::string> commands;
+    int commandsRun = 0;
     Cancellation cancel;
-
-private:
-    test::TestApp& app_;
 };
 
 class ApplicationFilesTest : public ::testing::Test {
@@ -43,49 +42,50 @@ protected:
         fs::create_directory(Bin());
         LoadDefaults(record);
         record.qwkId = "ABCD1234";
-        t.env.Set("PATH", Bin().string());
+        env.Set("PATH", Bin().string());
     }
     fs::path Bin() const { return folder.Path() / "bin"; }
     fs::path Log() const { return folder.Path() / "log.txt"; }
     std::string Config() const { return ReadFile(folder.Path() / "TANVERON.CFG"); }
-    SaveOutcome Save() { return SaveApplicationFiles(record, t.env, frontEnd); }
+    SaveOutcome Save() { return SaveApplicationFiles(record, env, frontEnd); }
 
     test::ScratchFolder folder;
-    test::TestApp t;
+    Environment env;
     AppRecord record;
-    RecordingFrontEnd frontEnd{t};
+    RecordingFrontEnd frontEnd;
 };
 
-// PKZIP first, then ARJ, each on PATH; every search of an unset PATH says so.
+// PKZIP first, then ARJ, each on PATH, each with its command line.
 TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
     struct Case {
         const char* name;
         std::vector<const char*> onPath;
         ArchiveFormat format;
-        const char* command;
+        const char* logged;
     } cases[] = {
-        {"both", {"PKZIP", "arj"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP "},
-        {"pkzip", {"pkzip"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP "},
-        {"arj alone", {"ARJ.EXE"}, ArchiveFormat::Arj, "ARJ m ABCD1234.ARJ ABCD1234.APP "},
+        {"both", {"PKZIP", "arj"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n"},
+        {"pkzip", {"pkzip"}, ArchiveFormat::Zip, "pkzip -mex ABCD1234.ZIP ABCD1234.APP\n"},
+        {"arj alone", {"ARJ.EXE"}, ArchiveFormat::Arj, "ARJ.EXE m ABCD1234.ARJ ABCD1234.APP\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Bin());
         fs::create_directory(Bin());
+        fs::remove(Log());
         for (const char* program : c.onPath) test::WriteRecordingProgram(Bin() / program, program, Log());
-        frontEnd.commands.clear();
+        frontEnd.commandsRun = 0;
         const SaveOutcome outcome = Save();
         ASSERT_TRUE(outcome.archiver.has_value());
         EXPECT_EQ(outcome.archiver->format, c.format);
         EXPECT_FALSE(outcome.archiver->bundled);
-        EXPECT_EQ(frontEnd.commands,
-                  (std::vector<std::string>{"COPY Tanveron.CFG ABCD1234.APP ", c.command}));
+        EXPECT_EQ(ReadFile(Log()), c.logged);
+        EXPECT_EQ(frontEnd.commandsRun, 2) << "the copy and the archiver";
         EXPECT_TRUE(outcome.search.printed.empty());
     }
 }
 
 TEST_F(ApplicationFilesTest, OutcomeTellsWhatWasMadeAndWhatEachStepPrinted) {
-    t.env.Unset("PATH");
+    env.Unset("PATH");
     const SaveOutcome outcome = Save();
     EXPECT_EQ(frontEnd.configWritten, 1);
     EXPECT_TRUE(outcome.packetId.Usable());
@@ -120,7 +120,7 @@ TEST_F(ApplicationFilesTest, ArchiverThatCannotRunIsSaidAndTheApplicationFileSta
 
 TEST_F(ApplicationFilesTest, ArchiverStoppedByTheUserHasFailedToPack) {
     test::WriteScript(Bin() / "PKZIP", "exec sleep 1000");
-    t.env.Set("PATH", Bin().string() + ":/usr/bin:/bin");
+    env.Set("PATH", Bin().string() + ":/usr/bin:/bin");
     frontEnd.cancel.requested = [] { return true; };
     const SaveOutcome outcome = Save();
     EXPECT_EQ(outcome.result, SaveResult::NotPacked);
@@ -156,7 +156,7 @@ TEST_F(ApplicationFilesTest, UnwritableConfigFileStopsTheSaveBeforeAnythingElse)
     EXPECT_EQ(outcome.result, SaveResult::ConfigNotWritten);
     EXPECT_FALSE(outcome.ConfigWritten());
     EXPECT_EQ(frontEnd.configWritten, 0);
-    EXPECT_TRUE(frontEnd.commands.empty());
+    EXPECT_EQ(frontEnd.commandsRun, 0);
     EXPECT_TRUE(frontEnd.printed.empty());
     EXPECT_FALSE(fs::exists(folder.Path() / "ABCD1234.APP"));
 }
@@ -175,7 +175,7 @@ TEST_F(ApplicationFilesTest, RefusedIdSaysWhyAndRunsNothing) {
         EXPECT_EQ(outcome.result, SaveResult::IdRefused);
         EXPECT_EQ(outcome.packetId.problem, check.problem);
         EXPECT_EQ(outcome.packetId.character, check.character);
-        EXPECT_TRUE(frontEnd.commands.empty());
+        EXPECT_EQ(frontEnd.commandsRun, 0);
         EXPECT_FALSE(Config().empty());
     }
 }
