@@ -2,11 +2,11 @@
 byte floors: worked out from two Snapshots of the emulated screen
 (harness.terminal), whatever program drew them.
 
-A rendition is (fg, bg, bold, underline, reverse) with ANSI colour indexes,
--1 the terminal's default.
+A rendition is (fg, bg, bold, underline, blink, reverse) with ANSI colour
+indexes, -1 the terminal's default.
 """
 
-DEFAULT_RENDITION = (-1, -1, False, False, False)
+DEFAULT_RENDITION = (-1, -1, False, False, False, False)
 
 
 def _colour_code(index, base, bright_base):
@@ -23,7 +23,7 @@ def sgr_cost(current, wanted):
     """Bytes of the shortest SGR sequence that turns `current` into `wanted`."""
     if current == wanted:
         return 0
-    names = (("1", "22"), ("4", "24"), ("7", "27"))
+    names = (("1", "22"), ("4", "24"), ("5", "25"), ("7", "27"))
 
     def codes(frm, to):
         out = []

@@ -1,11 +1,12 @@
 """The screen a program draws, followed by the terminal emulator library pyte.
 
-pyte does the parsing, the cursor, the modes and scrolling. Three things
+pyte does the parsing, the cursor, the modes and scrolling. Four things
 differ from pyte 0.8, each read by the tests or the benchmarks:
 
 - colours are kept as ANSI indexes, and SGR 90-97 and 100-107 give bright
   colours of their own as xterm shows them, not bold (pyte turns bold on
   with them, so bright white and bold white would read alike);
+- a cell blinks or not (SGR 5 and 25, which pyte ignores);
 - erasing fills with the current background colour alone, as xterm's bce
   does (pyte copies every attribute of the cursor and leaves the cells it
   never wrote in the default colours), so a screen that dialog or whiptail
@@ -31,6 +32,16 @@ ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 APPLICATION_CURSOR_KEYS = 1 << 5
 
 
+# pyte's cell with a blink flag. Cells written before the first SGR, and
+# erased ones, are pyte's own and do not blink.
+Char = namedtuple("Char", pyte.screens.Char._fields + ("blink",),
+                  defaults=("default", "default", False, False, False, False, False, False))
+
+
+def blinks(char):
+    return getattr(char, "blink", False)
+
+
 def ansi_index(colour):
     """A cell's colour as an ANSI index: DEFAULT for pyte's "default"."""
     return DEFAULT if colour == "default" else colour
@@ -40,13 +51,15 @@ class Screen(pyte.Screen):
     def select_graphic_rendition(self, *params, private=False):
         if private:
             return
-        attrs = self.cursor.attrs._asdict()
+        attrs = {"blink": blinks(self.cursor.attrs), **self.cursor.attrs._asdict()}
         params = list(params) or [0]
         i = 0
         while i < len(params):
             p = params[i]
             if p == 0:
-                attrs.update(self.default_char._asdict())
+                attrs.update(self.default_char._asdict(), blink=False)
+            elif p in (5, 25):
+                attrs["blink"] = p == 5
             elif p in graphics.TEXT:
                 flag = graphics.TEXT[p]
                 attrs[flag[1:]] = flag.startswith("+")
@@ -63,7 +76,7 @@ class Screen(pyte.Screen):
                 i += 4  # direct colour: not used by the programs here
             i += 1
         attrs["data"] = " "
-        self.cursor.attrs = pyte.screens.Char(**attrs)
+        self.cursor.attrs = Char(**attrs)
 
     def blank(self):
         """An erased cell: a space in the current background colour alone."""
@@ -100,12 +113,14 @@ class Cell:
     """One cell as the program meant it: its character and its colours as PC
     colour numbers (foreground 7 and background 0 where the default is left)."""
 
-    def __init__(self, ch, fg=7, bg=0, bold=False, reverse=False):
-        self.ch, self.fg, self.bg, self.bold, self.reverse = ch, fg, bg, bold, reverse
+    def __init__(self, ch, fg=7, bg=0, bold=False, reverse=False, underline=False, blink=False):
+        self.ch, self.fg, self.bg = ch, fg, bg
+        self.bold, self.reverse, self.underline, self.blink = bold, reverse, underline, blink
 
     @classmethod
     def of(cls, char):
-        return cls(char.data, pc_colour(char.fg, 7), pc_colour(char.bg, 0), char.bold, char.reverse)
+        return cls(char.data, pc_colour(char.fg, 7), pc_colour(char.bg, 0), char.bold, char.reverse,
+                   char.underscore, blinks(char))
 
     def pc(self):
         """The cell's colour as a PC attribute (background x 16 + foreground)."""
@@ -127,12 +142,12 @@ def pc_colour(colour, default):
 
 # The visible state at one moment: rows of (character, rendition), the cursor
 # (1-based column, row), whether it shows, and the current rendition; a
-# rendition is (fg, bg, bold, underline, reverse) with ANSI indexes.
+# rendition is (fg, bg, bold, underline, blink, reverse) with ANSI indexes.
 Snapshot = namedtuple("Snapshot", "cells cursor cursor_visible rendition")
 
 
 def rendition(char):
-    return ansi_index(char.fg), ansi_index(char.bg), char.bold, char.underscore, char.reverse
+    return ansi_index(char.fg), ansi_index(char.bg), char.bold, char.underscore, blinks(char), char.reverse
 
 
 class Terminal:
