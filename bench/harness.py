@@ -35,9 +35,10 @@ except ImportError:
     raise
 
 from floor import floor_bytes  # noqa: E402
-from harness.program import children  # noqa: E402
+from harness.proc import find_program  # noqa: E402
 from harness import screens  # noqa: E402
-from harness.pty import CLOCK_TICKS, PtyProcess, Timeout  # noqa: E402
+from harness.pty import CLOCK_TICKS, PtyProcess  # noqa: E402
+from harness.waiting import Timeout  # noqa: E402
 from throttle import ThrottledPty  # noqa: E402
 
 MENU_ITEMS = ["1", "Examine Information Packet", "2", "History of Tanveron",
@@ -73,15 +74,6 @@ def run(argv, cwd, emulate=True, env=None):
 def shows(text):
     """A test that the text is on the screen of a PtyProcess."""
     return lambda p: text in p.text()
-
-
-def child_program(pid):
-    """The name of the program a process runs, or "" once it has gone."""
-    try:
-        with open("/proc/%d/comm" % pid) as f:
-            return f.read().strip()
-    except OSError:
-        return ""
 
 
 def have(program):
@@ -433,7 +425,7 @@ class Bench:
         self.settle(p, shows("Exit to Main Menu"), QUIET, "form menu")
         p.send("s")
         self.settle(p, shows("Writing TANVERON.CFG"), QUIET, "the save")
-        p.wait_until(lambda: any(child_program(c) == "sleep" for c in children(p.pid)), "the archiver", 10)
+        p.wait_until(lambda: find_program(p.pid, "/bin/sleep") is not None, "the archiver", 10)
         return p
 
     @staticmethod
@@ -579,12 +571,12 @@ class Bench:
         with self.start_tanveron(self.folder("pace-%d" % os.path.getsize(history), history)) as p:
             p.settle(lambda: self.main_menu_shown(p), START_QUIET, what="main menu")
             for i in range(answers + 1):
-                before = p.term.snapshot()
+                before = p.screen().snapshot()
                 n0, w0 = p.total_bytes, p.io_counter("syscw")
                 sent = p.send("h" if i == 0 else "c")
                 p.wait_until(lambda: p.total_bytes > n0 and "onstop" in p.screen().line(24), "More prompt", 20)
                 p.wait_quiet(QUIET, 20, since=sent)
-                pages.append((p.total_bytes - n0, p.io_counter("syscw") - w0, floor_bytes(before, p.term.snapshot())))
+                pages.append((p.total_bytes - n0, p.io_counter("syscw") - w0, floor_bytes(before, p.screen().snapshot())))
                 time.sleep(pause)
         return pages
 

@@ -11,7 +11,7 @@ import pytest
 from harness import screens
 from harness.faults import (ENDED, NOT_MADE, WRITE_ERROR, cfg_bytes, ended_with, folder_state,
                             leave_without_saving, open_form_menu, operator_name_shown, read, sample_fields,
-                            save_and_confirm, save_and_expect_error, set_packet_id, stays)
+                            save_and_confirm, save_and_expect_error, set_packet_id)
 
 OLD_CFG = cfg_bytes(sample_fields("old"))
 PHONE, DATE = "\xb1" * 3 + "-" + "\xb1" * 3 + "-" + "\xb1" * 4, "\xb1\xb1/\xb1\xb1/\xb1\xb1"
@@ -116,7 +116,7 @@ def exit_with_a_failing_save(s):
     screens.open_exit_question(s)
     s.keys("y")
     s.wait_for(WRITE_ERROR, row=7)
-    stays(s, WRITE_ERROR, 1.0)
+    s.keeps_showing(WRITE_ERROR, 1.0)
     assert ENDED not in s.text()
     s.keys("Enter")
     s.wait_until(lambda: WRITE_ERROR not in s.text() and screens.QUESTION not in s.text(), "the main menu")
@@ -170,7 +170,7 @@ def test_read_only_folder_refuses_the_save_even_for_root(folder, read_only, with
     s.keys("y")
     s.wait_for(screens.BOX_END, timeout=20)
     s.keys("Enter")
-    assert ended_with(s) == "0"
+    assert ended_with(s) == 0
     fields = sample_fields("old")
     fields[0] = b"New Name"
     assert read(folder, "TANVERON.CFG") == cfg_bytes(fields)
