@@ -98,10 +98,10 @@ std::string SecondsText(int ms) {
 std::string ArjProblem(const ArjBounds& bounds, SpawnOutcome outcome, int exitCode, int endSignal, bool unpackedAny) {
     if (outcome == SpawnOutcome::TimedOut)
         return "arj was still at it after " + SecondsText(bounds.timeLimitMs) +
-               " seconds and was stopped (a damaged or hostile archive): nothing of it was read";
+               " s and was stopped (a damaged or hostile archive): nothing of it was read";
     if (endSignal == SIGXCPU || endSignal == SIGKILL)
-        return "arj used " + std::to_string(bounds.cpuSeconds) +
-               " seconds of processor time on it and was stopped (a damaged or hostile archive): nothing of it was read";
+        return "arj used up its " + std::to_string(bounds.cpuSeconds) +
+               " s of processor time and was stopped (a damaged or hostile archive): nothing of it was read";
     if (endSignal == SIGXFSZ)
         return "arj was stopped at a member larger than " + std::to_string(kMemberMax) +
                " bytes: the members after it were not unpacked";
