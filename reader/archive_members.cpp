@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 constexpr const char* kArjApplicationPatterns[] = {"*.[Aa][Pp][Pp]", "*.[Cc][Ff][Gg]"};
 // arj's exit status when nothing matched the names asked for.
 constexpr int kArjNothingMatched = 1;
+// How long a process arj left behind has to end when asked, before it is killed.
+constexpr int kLeftBehindGraceMs = 200;
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -190,6 +192,8 @@ std::string ReadArjMembers(const std::string& archivePath, const std::string& ar
     request.timeLimitMs = bounds.timeLimitMs;
     int exitCode = -1, endSignal = 0;
     const SpawnOutcome outcome = SpawnAndWait(request, &exitCode, &endSignal);
+    // Whatever arj left running in its process group ends before its folder is read.
+    EndStartedPrograms(kLeftBehindGraceMs);
     if (outcome == SpawnOutcome::NotStarted) return "arj could not be started";
 
     std::vector<std::string> names = UnpackedFiles(unpacked, error);

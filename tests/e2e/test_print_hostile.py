@@ -169,7 +169,7 @@ def test_an_arj_that_would_not_end_is_stopped_within_seconds_leaving_nothing(bin
 
 
 @need_arj
-@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP])
+@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP], ids=lambda s: s.name)
 def test_a_signal_while_arj_runs_ends_it_and_removes_the_private_folder(binary, work, sig):
     folder, tmpdir = work
     make_arj(folder, "ONE.ARJ", {"R.APP": b"x"})

@@ -434,6 +434,8 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
          "sleep 30 &\necho $! > '" + helperPid.string() + "'\nexec sleep 30", cutArj, quick,
          {"arj was still at it after 0.4 s and was stopped"}, 0},
         {"an arj that spins", "while :; do :; done", cutArj, spinning, {"arj used up its 1 s of processor time"}, 0},
+        {"an arj that ends, leaving a helper of its own",
+         "sleep 30 &\necho $! > '" + helperPid.string() + "'", cutArj, quick, {}, 0},
         {"an arj that writes past the limit",
          "head -c 1048576 /dev/zero > " + dest + "BIG.APP\nwc -c < " + dest + "BIG.APP > '" + report.string() + "'",
          cutArj, quick, {"BIG.APP: too large (more than 65536 bytes)"}, kMemberMax + 1},
@@ -469,14 +471,16 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
         }
         EXPECT_TRUE(fs::is_empty(tmpdir)) << "the private folder is removed";
         fs::remove(report);
-    }
-    // The helper the sleeping arj started was ended with it.
-    ASSERT_TRUE(fs::exists(helperPid));
-    const int helper = static_cast<int>(::syscall(SYS_pidfd_open, std::stoi(folder.Read("helper.pid")), 0));
-    if (helper >= 0) {
-        pollfd ended{helper, POLLIN, 0};
-        EXPECT_EQ(::poll(&ended, 1, 5000), 1) << "the helper arj left still runs";
-        ::close(helper);
+        // A helper arj started was ended with it (a pidfd becomes readable
+        // when it has ended; none opens once it is gone).
+        if (!fs::exists(helperPid)) continue;
+        const int helper = static_cast<int>(::syscall(SYS_pidfd_open, std::stoi(folder.Read("helper.pid")), 0));
+        if (helper >= 0) {
+            pollfd ended{helper, POLLIN, 0};
+            EXPECT_EQ(::poll(&ended, 1, 5000), 1) << "the helper arj left still runs";
+            ::close(helper);
+        }
+        fs::remove(helperPid);
     }
     if (!haveArj) GTEST_SKIP() << "the real ARJ cases need " << kArj;
 }
