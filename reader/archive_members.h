@@ -2,7 +2,7 @@
 // members of a ZIP archive, taken out in memory through libzip, and of an ARJ
 // archive, unpacked by the arj program into a private folder. Members are
 // handed over one at a time, so an archive costs the memory of one member
-// whatever it holds.
+// (and of a ZIP's directory, which the file limit bounds) whatever it holds.
 #pragma once
 #include <cstddef>
 #include <functional>
