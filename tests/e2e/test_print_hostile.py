@@ -12,7 +12,8 @@ import zlib
 
 import pytest
 
-from harness.faults import cfg_bytes, fake_program, running, sample_fields
+from harness.faults import cfg_bytes, fake_program, sample_fields
+from harness.proc import running
 from harness.program import fresh_folder, remove_folder
 from harness.waiting import wait_until
 
