@@ -8,5 +8,6 @@ end-to-end tests (tests/e2e), the benchmarks (bench/) and the screenshots
 - terminal: the screen followed by the emulator library pyte, and Cell;
 - screens: the program's screens and the keys between them;
 - faults: the pieces of the fault drills;
+- installed: the program run from an empty folder with nothing but its own tree;
 - waiting: waiting with a timeout.
 """
