@@ -53,7 +53,7 @@ chroot_build() {
   rm -f "$out"/*.deb "$out"/*.buildinfo "$out"/*.changes
   # Only the Build-Depends, then an ordinary user builds, as on Debian's builders.
   mmdebstrap --variant=buildd --mode=root \
-    --customize-hook='mkdir -p "$1/build"' \
+    --customize-hook='mkdir -p "$1/build/src"' \
     --customize-hook="sync-in $work/src /build/src" \
     --customize-hook="$(hook build <<EOF
 chroot "\$root" apt-get build-dep -y --no-install-recommends /build/src
@@ -68,6 +68,7 @@ EOF
 )" \
     --customize-hook="sync-out /build/out $out" \
     "$release" /dev/null "${mirrors[@]}"
+  chown "$(stat -c %u:%g "$out")" "$out"/*
   echo "clean-room: built $(cd "$out" && ls -- *.deb | tr '\n' ' ')"
   lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
     "$out"/tanveron_*.changes
@@ -79,7 +80,7 @@ chroot_autopkgtest() {
   deb=$(cd "$out" && ls -- tanveron_*.deb)
   # apt installs the package and its test dependencies from the archive.
   mmdebstrap --variant=apt --mode=root --include=autopkgtest \
-    --customize-hook='mkdir -p "$1/srv/test"' \
+    --customize-hook='mkdir -p "$1/srv/test/src"' \
     --customize-hook="sync-in $work/src /srv/test/src" \
     --customize-hook="copy-in $out/$deb /srv/test" \
     --customize-hook="$(hook autopkgtest <<EOF
@@ -96,11 +97,12 @@ chroot_make_run() {
                        <("$top/scripts/install-deps.sh" --list test | sort) | tr '\n' ' ')
   # make run ends by starting the program, which finds no terminal here.
   mmdebstrap --variant=minbase --mode=root --include=make \
+    --customize-hook='mkdir -p "$1/srv/src"' \
     --customize-hook="sync-in $work/src /srv/src" \
     --customize-hook="$(hook make-run <<EOF
-chroot "\$root" dpkg-query -W -f '\${Package}\n' >"$out/before.txt"
+chroot "\$root" dpkg-query -W -f '\${Package} \${Installed-Size}\n' >"$out/before.txt"
 chroot "\$root" sh -c 'cd /srv/src && make run JOBS=$jobs' </dev/null >"$out/make-run.log" 2>&1 || true
-chroot "\$root" dpkg-query -W -f '\${Package}\n' >"$out/after.txt"
+chroot "\$root" dpkg-query -W -f '\${Package} \${Installed-Size}\n' >"$out/after.txt"
 for p in $toolchain; do
   chroot "\$root" dpkg-query -W -f '\${Status} \${Package}\n' "\$p" 2>/dev/null || true
 done >"$out/toolchain.txt"
@@ -110,7 +112,9 @@ EOF
   grep -q "tanveron: standard input is not a terminal" "$out/make-run.log" ||
     { tail -n 30 "$out/make-run.log" >&2; echo "clean-room: make run did not build and start the program" >&2; exit 1; }
   echo "clean-room: make run built the program and started it (no terminal here)"
-  echo "clean-room: make run installed $(comm -13 <(sort "$out/before.txt") <(sort "$out/after.txt") | wc -l) packages"
+  comm -13 <(sort "$out/before.txt") <(sort "$out/after.txt") >"$out/installed.txt"
+  echo "clean-room: make run installed $(wc -l <"$out/installed.txt") packages," \
+    "$(awk '{ kb += $2 } END { printf "%.0f", kb / 1024 }' "$out/installed.txt") MB"
   if grep -q 'install ok installed' "$out/toolchain.txt"; then
     grep 'install ok installed' "$out/toolchain.txt" >&2
     echo "clean-room: make run installed part of the test toolchain" >&2
