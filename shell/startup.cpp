@@ -56,6 +56,8 @@ bool AskInBox(Services& ui, Rect box, const char* question) {
 
 }  // namespace
 
+// The status row is drawn on a screen of 24 rows too: the grid keeps its 25th
+// row, which shows when the terminal grows to 25.
 void DrawFrame(Screen& s) {
     s.DrawBox({1, 1, 80, 3}, BoxStyle::Single, {Colour::Blue, Colour::Cyan});
     s.SetColour({Colour::Blue, Colour::Cyan});

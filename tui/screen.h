@@ -20,7 +20,18 @@ class Screen : public Presenter {
 public:
     Screen(Display& display, Clock& clock, const Environment& env);
 
+    // Reads the display: monochrome or colour, and its size (FollowDisplaySize).
     void DetectDisplay();
+    // Takes the display's size as the screen's. The cells stay where they are:
+    // a screen of 24 rows shows the first 24 of the grid's 25, and the 25th
+    // keeps what was drawn there (the frame's status row) for when the screen
+    // grows again. The cursor stays inside the screen. True when the size changed.
+    bool FollowDisplaySize() override;
+    // The screen's size, the one place every screen takes it from.
+    Geometry Size() const { return {kColumns, rows_}; }
+    // Moves every row of the grid `count` rows up (down when negative); the rows
+    // that come in at the other edge are blank in the colours. The cursor stays.
+    void ScrollRows(int count, Colours blank);
     void ClearScreen(Colours colours);
     void SetColour(Colours colours);
     void ResetColour();
@@ -79,12 +90,16 @@ public:
     const Environment& Env() const { return env_; }
 
 private:
-    // The cell at a 1-based column and row of the screen. Scrolling turns the
-    // rows as a ring (rowBase_ is the stored row the screen's first row is in),
-    // so a line feed at the bottom clears one row instead of moving all of them.
+    // The cell at a 1-based column and row of the grid. Scrolling turns the
+    // rows of the screen as a ring (rowBase_ is the stored row the screen's
+    // first row is in), so a line feed at the bottom clears one row instead of
+    // moving all of them; a grid row below the screen stays in its place.
     Cell& At(int column, int row) {
-        int stored = row - 1 + rowBase_;
-        if (stored >= kRows) stored -= kRows;
+        int stored = row - 1;
+        if (row <= rows_) {
+            stored += rowBase_;
+            if (stored >= rows_) stored -= rows_;
+        }
         return grid_.cells[static_cast<std::size_t>(stored * kColumns + column - 1)];
     }
     // Puts the rows back in screen order, for everyone who reads the grid whole.
@@ -103,6 +118,7 @@ private:
     const Environment& env_;
     mutable CellGrid grid_;
     mutable int rowBase_ = 0;
+    int rows_ = kRows;  // the screen's height: the grid's first rows_ rows are shown
     std::string expandBuffer_;  // reused, so printing costs no allocation per line
     bool monochrome_ = false;
     int fore_ = 7, back_ = 0;
