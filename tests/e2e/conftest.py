@@ -41,7 +41,7 @@ def folder():
 
 
 @pytest.fixture
-def tanveron(binary, lone_binary, folder):
+def tanveron(binary, folder, request):
     """Starts the program in a tmux pane: tanveron(alone=False, **TmuxSession
     options); alone=True starts the copy without helper programs or packet. By
     default each session runs in a folder of its own; every session is closed
@@ -49,7 +49,7 @@ def tanveron(binary, lone_binary, folder):
     sessions = []
 
     def start(alone=False, **options):
-        s = TmuxSession(binary=lone_binary if alone else binary, **options)
+        s = TmuxSession(binary=request.getfixturevalue("lone_binary") if alone else binary, **options)
         sessions.append(s)
         return s
     yield start
