@@ -3,6 +3,7 @@
 // read may also end with a lone LF; lines written always end with CR LF.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ constexpr std::size_t kWriteLineMax = 128;
 
 struct TextFile {
     enum class Mode { Read, Write };
+    // What a symbolic link of the file's name stands for. Follow: the file it
+    // points to is read, and written in its place (the link stays), as an
+    // editor does. Never: the program's own files, kept only in the folder
+    // itself: read only when the entry itself is a regular file, written as a
+    // new regular file put in place of the entry (a link is replaced, its
+    // target never opened).
+    enum class Links { Follow, Never };
     bool isOpen = false;
     Mode mode = Mode::Read;
     std::string name;
@@ -33,6 +41,12 @@ struct TextFile {
     std::string tempPath;
     bool writeFailed = false;
 
+    // Called after every megabyte or so that reading goes through (skipping
+    // one long line may go through gigabytes), so that the caller can act on
+    // what happened meanwhile; it may throw to end the reading.
+    std::function<void()> whileReading;
+    std::uint64_t readSinceCheck = 0;
+
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -43,7 +57,11 @@ bool FileExists(const Environment& env, std::string_view name);
 // Removes the file of that name (matched without regard to case); false when
 // there is none or it cannot be removed.
 bool RemoveFile(const Environment& env, std::string_view name);
-bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, TextFile::Mode mode);
+bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, TextFile::Mode mode,
+                  TextFile::Links links = TextFile::Links::Follow);
+// For a file open for reading: reads no further than its first `bytes` bytes,
+// as if it ended there.
+void ReadNoFurtherThan(TextFile& file, std::uint64_t bytes);
 // Opens a file for reading by its host path (UTF-8, taken as it is: no
 // expansion, no lookup without regard to case).
 bool OpenHostTextFile(TextFile& file, const std::string& hostPath);

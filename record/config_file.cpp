@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kHeaderLines = 11;
 constexpr std::size_t kSpareIndex = 16;  // line 28 is always written empty
+// How much of a file is read: an application is about 2.5 KB, so what lies
+// beyond the first megabyte is no part of one, and a file of any size is read
+// at once.
+constexpr std::uint64_t kReadLimit = 1024 * 1024;
 
 const std::string& BorderLine() {
     static const std::string line(78, '*');
@@ -50,6 +54,21 @@ void WriteAllLines(const Environment& env, TextFile& file, const AppRecord& reco
     WriteLine(env, file, BorderLine(), kWriteLineMax);
 }
 
+bool WriteRecord(const Environment& env, const AppRecord& record, const char* name, TextFile::Links links) {
+    TextFile file;
+    if (!OpenTextFile(env, file, name, TextFile::Mode::Write, links)) return false;
+    WriteAllLines(env, file, record);
+    return CloseTextFile(file);
+}
+
+// Reads the header lines; true when they are those WriteAllLines writes.
+bool ReadHeaderLines(TextFile& file) {
+    std::string line;
+    bool same = true;
+    for (const std::string& expected : HeaderLines()) same = ReadLine(file, line) && line == expected && same;
+    return same;
+}
+
 }  // namespace
 
 // The header and the closing line are read past unexamined and nothing after
@@ -58,6 +77,7 @@ ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* nam
     if (!FileExists(env, name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(env, file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;
+    ReadNoFurtherThan(file, kReadLimit);
     std::string skipped;
     for (int i = 0; i < kHeaderLines; ++i) ReadLine(file, skipped);
     for (std::string* field : record.Fields()) ReadLine(file, *field);
@@ -67,10 +87,22 @@ ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* nam
 }
 
 bool WriteConfig(const Environment& env, const AppRecord& record, const char* name) {
+    return WriteRecord(env, record, name, TextFile::Links::Follow);
+}
+
+bool ReadKeptAnswers(const Environment& env, AppRecord& record) {
     TextFile file;
-    if (!OpenTextFile(env, file, name, TextFile::Mode::Write)) return false;
-    WriteAllLines(env, file, record);
-    return CloseTextFile(file);
+    if (!OpenTextFile(env, file, kInterruptedName, TextFile::Mode::Read, TextFile::Links::Never)) return false;
+    ReadNoFurtherThan(file, kReadLimit);
+    const bool ours = ReadHeaderLines(file);
+    if (ours)
+        for (std::string* field : record.Fields()) ReadLine(file, *field);
+    CloseTextFile(file);
+    return ours;
+}
+
+bool WriteKeptAnswers(const Environment& env, const AppRecord& record) {
+    return WriteRecord(env, record, kInterruptedName, TextFile::Links::Never);
 }
 
 bool DifferFromSaved(const Environment& env, const AppRecord& record) {

@@ -19,11 +19,23 @@ enum class ConfigRead {
     Unreadable,  // the file exists but could not be opened
 };
 
-// Lines 12 to 30 of the file into the record's fields.
+// Lines 12 to 30 of the file into the record's fields. Only the first
+// megabyte of the file is read, far more than any application holds. A
+// symbolic link of that name is read through, as it is written.
 ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* name = kConfigName);
 // Writes the whole file; false when it could not be written, in which case the
-// old file is left as it was.
+// old file is left as it was. A symbolic link of that name stays, and the file
+// it points to is replaced: where the file lies is the user's choice.
 bool WriteConfig(const Environment& env, const AppRecord& record, const char* name = kConfigName);
+
+// The answers an interrupted run kept, read as ReadConfig reads: true (the
+// record holding them) only when TANVERON.SAV is a regular file in the folder
+// itself, not a link, and begins with the header WriteConfig writes.
+bool ReadKeptAnswers(const Environment& env, AppRecord& record);
+// Writes TANVERON.SAV as a new regular file in the folder itself, put in place
+// of the entry of that name: a link is replaced, its target never opened;
+// false (nothing written) when the entry is neither a file nor a link.
+bool WriteKeptAnswers(const Environment& env, const AppRecord& record);
 
 // True when the answers differ from the ones TANVERON.CFG holds (or would
 // hold as defaults when there is none).
