@@ -14,9 +14,10 @@ namespace {
 constexpr int kHeaderLines = 11;
 constexpr std::size_t kSpareIndex = 16;  // line 28 is always written empty
 // How much of a file is read: an application is about 2.5 KB, so what lies
-// beyond the first megabyte is no part of one, and a file of any size is read
-// at once.
-constexpr std::uint64_t kReadLimit = 1024 * 1024;
+// beyond the first 16 MiB is no part of one (a hand-edited file with a line
+// of some megabytes still reads whole), and a file of any size is read at
+// once.
+constexpr std::uint64_t kReadLimit = 16 * 1024 * 1024;
 
 const std::string& BorderLine() {
     static const std::string line(78, '*');

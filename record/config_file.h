@@ -19,8 +19,8 @@ enum class ConfigRead {
     Unreadable,  // the file exists but could not be opened
 };
 
-// Lines 12 to 30 of the file into the record's fields. Only the first
-// megabyte of the file is read, far more than any application holds. A
+// Lines 12 to 30 of the file into the record's fields. Only the first 16 MiB
+// of the file are read, far more than any application holds. A
 // symbolic link of that name is read through, as it is written.
 ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* name = kConfigName);
 // Writes the whole file; false when it could not be written, in which case the

@@ -50,10 +50,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
         return 1;
     }
-    if (lock.Result() == tv::FolderLock::Outcome::Refused) {
-        std::fprintf(stderr, "tanveron: cannot lock this folder: %s\n", lock.Problem().c_str());
-        return 1;
-    }
 
     tv::Environment env = tv::Environment::FromProcess(argc, argv);
     std::string error;
@@ -76,7 +72,6 @@ int main(int argc, char** argv) {
         // signal asked for.
         terminal->Restore();
         tv::EndStartedPrograms(kEndGraceMs);
-        lock.Release();
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);
         return 128 + end.signal;

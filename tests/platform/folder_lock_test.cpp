@@ -1,7 +1,7 @@
 // The folder's lock: a second program is refused with the first one's process
-// id, the lock goes with the process however it ends (kill -9 too), the file
-// goes with a normal end, and nothing of that name leads the program through
-// a link or into a folder or a FIFO.
+// id, the lock goes with the process however it ends (kill -9 too), it is
+// taken in a folder that cannot be written as well, and it makes nothing in
+// the folder.
 #include "platform/folder_lock.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -18,8 +17,6 @@
 
 namespace tv {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What a second program in the folder finds.
 std::string SecondProgramFinds(bool unprivileged = false) {
@@ -32,8 +29,6 @@ std::string SecondProgramFinds(bool unprivileged = false) {
                 return "held by " + std::to_string(second.Holder());
             case FolderLock::Outcome::Unlocked:
                 return "unlocked: " + second.Problem();
-            case FolderLock::Outcome::Refused:
-                return "refused: " + second.Problem();
         }
         return std::string("?");
     });
@@ -45,12 +40,12 @@ TEST(FolderLock, ASecondProgramIsRefusedWithTheFirstOnesProcessId) {
         const FolderLock first;
         ASSERT_EQ(first.Result(), FolderLock::Outcome::Taken);
         EXPECT_EQ(SecondProgramFinds(), "held by " + std::to_string(::getpid()));
+        EXPECT_TRUE(test::FolderEntries(folder.Path()).empty()) << "nothing is made in the folder";
     }
-    EXPECT_FALSE(fs::exists(kFolderLockName)) << "the file goes with the program";
     EXPECT_EQ(SecondProgramFinds(), "taken");
 }
 
-TEST(FolderLock, ALockFileOfAKilledProgramIsTakenOver) {
+TEST(FolderLock, TheLockGoesWithAProcessKilledOutright) {
     test::ScratchFolder folder;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -69,47 +64,14 @@ TEST(FolderLock, ALockFileOfAKilledProgramIsTakenOver) {
     EXPECT_EQ(SecondProgramFinds(), "held by " + std::to_string(holder));
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_TRUE(fs::exists(kFolderLockName)) << "kill -9 leaves the file";
-    EXPECT_EQ(SecondProgramFinds(), "taken") << "but not the lock";
+    EXPECT_EQ(SecondProgramFinds(), "taken");
 }
 
-TEST(FolderLock, NothingOfThatNameIsFollowedOrOpenedButARegularFile) {
-    struct Case {
-        const char* name;
-        void (*make)();
-    } cases[] = {
-        {"a link to a file elsewhere", [] { fs::create_symlink("elsewhere", kFolderLockName); }},
-        {"a dangling link", [] { fs::create_symlink("missing", kFolderLockName); }},
-        {"a folder", [] { fs::create_directory(kFolderLockName); }},
-        {"a FIFO", [] { ::mkfifo(kFolderLockName, 0600); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::ScratchFolder folder;
-        folder.Write("elsewhere", "not the program's");
-        c.make();
-        const FolderLock lock;
-        EXPECT_EQ(lock.Result(), FolderLock::Outcome::Refused);
-        EXPECT_NE(lock.Problem().find(kFolderLockName), std::string::npos) << lock.Problem();
-        EXPECT_EQ(folder.Read("elsewhere"), "not the program's");
-        EXPECT_FALSE(fs::exists("missing"));
-        EXPECT_TRUE(fs::exists(fs::symlink_status(kFolderLockName))) << "left as it was";
-    }
-}
-
-TEST(FolderLock, AFolderThatCannotBeWrittenRunsUnlocked) {
+TEST(FolderLock, AFolderThatCannotBeWrittenIsLockedAsWell) {
     test::ScratchFolder folder;
     ::chmod(".", 0555);
-    EXPECT_EQ(SecondProgramFinds(true), "unlocked: the folder cannot be written");
-}
-
-TEST(FolderLock, ALockFileThatMayOnlyBeReadStillKeepsTheHolderAlone) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
-    test::ScratchFolder folder;
-    ::chmod(".", 0777);
     const FolderLock first;
     ASSERT_EQ(first.Result(), FolderLock::Outcome::Taken);
-    ::chmod(kFolderLockName, 0644);
     EXPECT_EQ(SecondProgramFinds(true), "held by " + std::to_string(::getpid()));
 }
 

@@ -128,11 +128,11 @@ TEST_F(AppRecordTest, LinesPastTheClosingLineAreNeverRead) {
     EXPECT_EQ(Load(), fieldLines);
 }
 
-// Only the first megabyte is read: a file of any size loads at once, and what
+// Only the first 16 MiB are read: a file of any size loads at once, and what
 // lies beyond is no part of an application.
-TEST_F(AppRecordTest, NothingPastTheFirstMegabyteIsRead) {
+TEST_F(AppRecordTest, NothingPastTheFirstSixteenMegabytesIsRead) {
     std::vector<std::string> fieldLines(19, "v");
-    fieldLines[0] = std::string(2 << 20, 'n');
+    fieldLines[0] = std::string(17 << 20, 'n');
     std::vector<std::string> expected(19);
     expected[0] = std::string(121, 'n');
     EXPECT_EQ(LoadFile(ConfigFileWith(fieldLines)), expected);
