@@ -1,7 +1,7 @@
 // Files that must not outlive the program: the temporary file a save is being
-// written to, the folder's lock. When a signal ends the program where it
-// stands, its handler removes every file noted here, so that an end cut short
-// leaves nothing behind in the folder.
+// written to. When a signal ends the program where it stands, its handler
+// removes every file noted here, so that an end cut short leaves nothing
+// behind in the folder.
 #pragma once
 #include <string>
 
