@@ -1,4 +1,4 @@
-// The text file pager: shows a text file 22 lines a page with a More prompt.
+// The text file pager: shows a text file a page at a time with a More prompt.
 #pragma once
 #include <string>
 #include <string_view>

@@ -128,6 +128,7 @@ void AnsiWriter::Forget() {
 
 std::string AnsiWriter::Update(const CellGrid* shown, const CellGrid& next) {
     std::string out;
+    if (shown != nullptr && shown->rows != next.rows) shown = nullptr;  // another height: drawn whole
     if (!next.cursorVisible && cursorVisible_ != 0) {
         out += Csi("?25l");  // hide before drawing, so it is not seen moving
         cursorVisible_ = 0;
@@ -138,7 +139,7 @@ std::string AnsiWriter::Update(const CellGrid* shown, const CellGrid& next) {
         renditionKnown_ = true;
         cursorColumn_ = cursorRow_ = 0;
     }
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= next.rows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = next.At(column, row);
             if (shown != nullptr && shown->At(column, row) == cell) continue;
@@ -240,7 +241,7 @@ void AnsiWriter::SetRendition(std::string& out, const Rendition& r) {
 void AnsiWriter::FinishCursor(std::string& out, const CellGrid& next) {
     if (!next.cursorVisible) return;  // hidden at the start of the update
     int column = std::clamp(next.cursorColumn, 1, kColumns);
-    int row = std::clamp(next.cursorRow, 1, kRows);
+    int row = std::clamp(next.cursorRow, 1, next.rows);
     MoveTo(out, column, row, next);
     if (cursorVisible_ != 1) {
         out += Csi("?25h");

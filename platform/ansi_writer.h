@@ -26,8 +26,9 @@ public:
     explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}
 
     // The bytes that turn the terminal from showing `shown` into showing `next`.
-    // With shown == nullptr (nothing known about the screen) the screen is
-    // cleared and every cell written.
+    // With shown == nullptr (nothing known about the screen), or a `shown` of
+    // another height, the screen is cleared and every cell written. Only the
+    // grid's rows that are shown (CellGrid::rows) are written.
     std::string Update(const CellGrid* shown, const CellGrid& next);
     // Forgets what the terminal has set (after something else wrote to it):
     // the next Update sets colours, cursor position and visibility afresh.

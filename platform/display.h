@@ -13,6 +13,9 @@ public:
     virtual void Bell() = 0;
     // True when colours must be shown as a monochrome display shows them.
     virtual bool Monochrome() const = 0;
+    // The size of the screen the display shows: 25 rows, or 24 on a terminal
+    // of exactly 24.
+    virtual Geometry Size() const { return {}; }
     // True when the terminal has taken everything presented so far, so a new
     // frame would not queue behind an old one (on a slow line it may not have).
     virtual bool FrameTaken() { return true; }
@@ -27,6 +30,7 @@ public:
     void Present(const CellGrid& grid) override { shown = grid; ++presents; }
     void Bell() override { ++bells; }
     bool Monochrome() const override { return monochrome; }
+    Geometry Size() const override { return size; }
     bool FrameTaken() override { return frameTaken; }
     int FrameTransitMs() const override { return transitMs; }
 
@@ -34,6 +38,7 @@ public:
     int presents = 0;
     int bells = 0;
     bool monochrome = false;
+    Geometry size{};
     // A slow terminal, as a test makes it.
     bool frameTaken = true;
     int transitMs = 0;

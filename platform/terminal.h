@@ -4,7 +4,8 @@
 // the terminal can do, signals that restore the terminal before the program
 // ends or stops (platform/signals.h), job control (the terminal is touched only
 // while the program is in the foreground), output that never blocks, and an
-// 80 x 25 screen however large the terminal is.
+// 80 x 25 screen however large the terminal is (80 x 24 on a terminal of 24
+// rows).
 #pragma once
 #include <termios.h>
 
@@ -73,6 +74,7 @@ public:
     void Present(const CellGrid& grid) override;
     void Bell() override;
     bool Monochrome() const override;
+    Geometry Size() const override { return size_; }
     // A frame counts as taken when the terminal's output queue is empty
     // (TIOCOUTQ, for a serial line) and the terminal accepts output without
     // waiting (POLLOUT, for a pseudo-terminal whose reader has stopped it).
@@ -118,6 +120,8 @@ private:
     Output OutputState() const;
     void HandleSignalFlags();
     void CheckSize();
+    // Queues a Resize event for the program, at most one at a time.
+    void TellOfResize();
     void ShowSizeNotice(int columns, int rows);
     void Redraw();
     void ReadInput();
@@ -141,7 +145,8 @@ private:
     bool fullRedraw_ = true;
     bool tooSmall_ = false;
     int noticeColumns_ = 0, noticeRows_ = 0;
-    // Where the 80 x 25 screen stands on a larger terminal: centred.
+    Geometry size_{};  // the screen the terminal shows
+    // Where the screen stands on a larger terminal: centred.
     int originColumn_ = 0, originRow_ = 0;
     // The last frame written and not yet seen taken, and when it was written;
     // waits look at it a frame's time later, so the time it took is known

@@ -56,6 +56,8 @@ bool AskInBox(Services& ui, Rect box, const char* question) {
 
 }  // namespace
 
+// The status row is drawn on a screen of 24 rows too: the grid keeps its 25th
+// row, which shows when the terminal grows to 25.
 void DrawFrame(Screen& s) {
     s.DrawBox({1, 1, 80, 3}, BoxStyle::Single, {Colour::Blue, Colour::Cyan});
     s.SetColour({Colour::Blue, Colour::Cyan});
@@ -67,7 +69,7 @@ void DrawFrame(Screen& s) {
 
 void LoadRecord(Services& ui, AppRecord& record) {
     LoadDefaults(record);
-    if (ReadConfig(ui.env, record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
+    if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
 }
 
 bool AskExitQuestion(Services& ui) {
@@ -79,7 +81,7 @@ void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
     // not the program's own file is neither offered nor removed.
     AppRecord interrupted;
     LoadDefaults(interrupted);
-    if (!ReadKeptAnswers(ui.env, interrupted)) return;
+    if (!ReadKeptAnswers(interrupted)) return;
     bool restore = false;
     {
         const ScreenSnapshot underQuestion(ui.screen);
@@ -87,11 +89,11 @@ void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
         ui.screen.HideCursor();
     }
     if (restore) record = interrupted;
-    RemoveFile(ui.env, kInterruptedName);
+    RemoveFile(kInterruptedName);
 }
 
-void KeepInterruptedAnswers(const Environment& env, const AppRecord& record) {
-    if (DifferFromSaved(env, record)) WriteKeptAnswers(env, record);
+void KeepInterruptedAnswers(const AppRecord& record) {
+    if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 
 int RunProgram(Services& ui) {
@@ -116,10 +118,10 @@ int RunProgram(Services& ui) {
             SaveApplication(ui, record);
         }
     } catch (const EndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(ui.env, record);
+        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
         throw;
     } catch (const TerminalClosed&) {
-        KeepInterruptedAnswers(ui.env, record);  // the line dropped
+        KeepInterruptedAnswers(record);  // the line dropped
         throw;
     }
     s.ShowCursor();

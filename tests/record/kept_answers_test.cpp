@@ -1,8 +1,8 @@
 // TANVERON.SAV, the answers an interrupted run keeps: written as a new regular
 // file in the folder itself, whatever stands there under that name (a link is
 // replaced, its target never touched; a folder or a FIFO is left alone), and
-// read back only from a regular file of the folder that begins as the
-// program writes it.
+// read back only from a regular file of the folder that has the shape of the
+// file the program writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,18 +35,17 @@ protected:
     std::string KeptCity() {
         AppRecord kept;
         LoadDefaults(kept);
-        if (!ReadKeptAnswers(env, kept)) return "(not offered)";
+        if (!ReadKeptAnswers(kept)) return "(not offered)";
         return kept.city;
     }
 
     test::ScratchFolder folder;
-    Environment env;
     AppRecord answers;
     std::string outside;
 };
 
 TEST_F(KeptAnswersTest, WhatIsWrittenIsReadBack) {
-    ASSERT_TRUE(WriteKeptAnswers(env, answers));
+    ASSERT_TRUE(WriteKeptAnswers(answers));
     EXPECT_EQ(KeptCity(), "Akron");
     EXPECT_EQ(test::FolderEntries(folder.Path()), (std::set<std::string>{"TANVERON.SAV", "elsewhere"}));
 }
@@ -62,10 +61,14 @@ TEST_F(KeptAnswersTest, OnlyTheProgramsOwnFileIsOffered) {
         {"a file that is no application", [](const test::ScratchFolder& f) {
              f.Write("TANVERON.SAV", "Akron\r\nAkron\r\n");
          }},
-        {"an application whose header was changed", [](const test::ScratchFolder& f) {
+        {"an application whose box is broken", [](const test::ScratchFolder& f) {
              std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
-             bytes[100] = 'X';
+             bytes[80 + 77] = ' ';  // the right side of the box's second line
              f.Write("TANVERON.SAV", bytes);
+         }},
+        {"an application cut short", [](const test::ScratchFolder& f) {
+             const std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
+             f.Write("TANVERON.SAV", bytes.substr(0, bytes.size() - 100));
          }},
         {"a FIFO", [](const test::ScratchFolder&) { ::mkfifo("TANVERON.SAV", 0600); }},
         {"a folder", [](const test::ScratchFolder&) { fs::create_directory("TANVERON.SAV"); }},
@@ -85,7 +88,7 @@ TEST_F(KeptAnswersTest, ALinkOfThatNameIsReplacedAndItsTargetNeverTouched) {
     for (const char* name : {"TANVERON.SAV", "tanveron.sav"}) {
         SCOPED_TRACE(name);
         fs::create_symlink(kOutside, name);
-        ASSERT_TRUE(WriteKeptAnswers(env, answers));
+        ASSERT_TRUE(WriteKeptAnswers(answers));
         EXPECT_FALSE(fs::is_symlink(name));
         EXPECT_TRUE(fs::is_regular_file(name));
         EXPECT_EQ(folder.Read(kOutside), outside);
@@ -94,19 +97,19 @@ TEST_F(KeptAnswersTest, ALinkOfThatNameIsReplacedAndItsTargetNeverTouched) {
     }
     // A dangling link: nothing is made where it points.
     fs::create_symlink("elsewhere/MADE.CFG", "TANVERON.SAV");
-    ASSERT_TRUE(WriteKeptAnswers(env, answers));
+    ASSERT_TRUE(WriteKeptAnswers(answers));
     EXPECT_FALSE(fs::exists("elsewhere/MADE.CFG"));
     EXPECT_EQ(KeptCity(), "Akron");
 }
 
 TEST_F(KeptAnswersTest, AFolderOrAFifoOfThatNameIsLeftAlone) {
     fs::create_directory("TANVERON.SAV");
-    EXPECT_FALSE(WriteKeptAnswers(env, answers));
+    EXPECT_FALSE(WriteKeptAnswers(answers));
     EXPECT_TRUE(fs::is_directory("TANVERON.SAV"));
     EXPECT_TRUE(fs::is_empty("TANVERON.SAV"));
     fs::remove("TANVERON.SAV");
     ASSERT_EQ(::mkfifo("TANVERON.SAV", 0600), 0);
-    EXPECT_FALSE(WriteKeptAnswers(env, answers));
+    EXPECT_FALSE(WriteKeptAnswers(answers));
     EXPECT_TRUE(fs::is_fifo("TANVERON.SAV"));
     EXPECT_EQ(test::FolderEntries(folder.Path()), (std::set<std::string>{"TANVERON.SAV", "elsewhere"}));
 }
@@ -114,11 +117,11 @@ TEST_F(KeptAnswersTest, AFolderOrAFifoOfThatNameIsLeftAlone) {
 // TANVERON.CFG is the user's own: a link of that name is written through.
 TEST_F(KeptAnswersTest, TheConfigurationIsWrittenThroughItsLink) {
     fs::create_symlink(kOutside, "TANVERON.CFG");
-    ASSERT_TRUE(WriteConfig(env, answers));
+    ASSERT_TRUE(WriteConfig(answers));
     EXPECT_TRUE(fs::is_symlink("TANVERON.CFG"));
     AppRecord read;
     LoadDefaults(read);
-    ASSERT_EQ(ReadConfig(env, read), ConfigRead::Read);
+    ASSERT_EQ(ReadConfig(read), ConfigRead::Read);
     EXPECT_EQ(read.city, "Akron");
     EXPECT_NE(folder.Read(kOutside), outside);
 }

@@ -42,7 +42,7 @@ std::string ShownText(const test::TestApp& t) { return t.Dump(); }
 AppRecord Saved(const char* name = kConfigName) {
     AppRecord record;
     LoadDefaults(record);
-    ReadConfig(Environment{}, record, name);
+    ReadConfig(record, name);
     return record;
 }
 
@@ -120,7 +120,7 @@ TEST(Interruptions, HangUpOrTerminationKeepsChangedAnswersOnly) {
         AppRecord old;
         LoadDefaults(old);
         old.sysopName = "Old Name";
-        ASSERT_TRUE(WriteConfig(Environment{}, old));
+        ASSERT_TRUE(WriteConfig(old));
         const std::string oldFile = folder.Read("TANVERON.CFG");
         test::TestApp t;
         if (c.edit) {
@@ -148,8 +148,8 @@ TEST(Interruptions, NextStartOffersTheKeptAnswersAndRemovesThemEitherWay) {
         LoadDefaults(kept);
         saved.city = "Paris";
         kept.city = "Akron";
-        ASSERT_TRUE(WriteConfig(Environment{}, saved));
-        ASSERT_TRUE(WriteConfig(Environment{}, kept, kInterruptedName));
+        ASSERT_TRUE(WriteConfig(saved));
+        ASSERT_TRUE(WriteConfig(kept, kInterruptedName));
         test::TestApp t;
         EXPECT_FALSE(RunWith(t, {}).returned);
         EXPECT_NE(ShownText(t).find(kRestoreQuestion), std::string::npos) << ShownText(t);
@@ -166,8 +166,9 @@ TEST(Interruptions, NextStartOffersTheKeptAnswersAndRemovesThemEitherWay) {
     }
 }
 
-// Only a regular TANVERON.SAV of the folder that begins as the program writes
-// it is offered; anything else of that name is neither offered nor removed.
+// Only a regular TANVERON.SAV of the folder with the shape of the file the
+// program writes is offered; anything else of that name is neither offered
+// nor removed.
 TEST(Interruptions, OnlyTheProgramsOwnKeptAnswersAreOffered) {
     struct Case {
         const char* name;
@@ -182,7 +183,7 @@ TEST(Interruptions, OnlyTheProgramsOwnKeptAnswersAreOffered) {
              AppRecord outside;
              LoadDefaults(outside);
              outside.city = "Outside";
-             WriteConfig(Environment{}, outside, "elsewhere.cfg");
+             WriteConfig(outside, "elsewhere.cfg");
              std::filesystem::create_symlink("elsewhere.cfg", "TANVERON.SAV");
          }},
         {"a folder", [](const test::ScratchFolder&) { std::filesystem::create_directory("TANVERON.SAV"); }},
@@ -207,7 +208,7 @@ TEST(Interruptions, AKeptAnswersLinkIsReplacedNeverWrittenThrough) {
     AppRecord kept;
     LoadDefaults(kept);
     kept.city = "Akron";
-    ASSERT_TRUE(WriteConfig(Environment{}, kept, "TANVERON.SAV"));
+    ASSERT_TRUE(WriteConfig(kept, "TANVERON.SAV"));
     folder.Write("outside.txt", "not the program's");
     std::filesystem::create_symlink("outside.txt", "tanveron.sav");
 
