@@ -17,6 +17,7 @@ import time
 
 import pytest
 
+from harness import proc
 from harness import program as prog
 from harness import screens
 from harness.faults import ENDED, cfg_bytes, ended_with, read, running, sample_fields
@@ -61,8 +62,8 @@ def check_kept(folder):
     assert kept_answers(folder)[4] == ANSWER.encode()
 
 
-def pause(seconds):
-    """Waits that long without giving up the processor (time.sleep can oversleep
+def spin(seconds):
+    """Waits that long without giving up the processor (a sleep can oversleep
     a fraction of a millisecond by far)."""
     end = time.perf_counter() + seconds
     while time.perf_counter() < end:
@@ -93,7 +94,7 @@ def drop_under_bash(binary, folder, stop_first):
     p = bash_on_pty(binary, folder)
     try:
         change_an_answer(p)
-        pid = prog.program_pid(p.pid, binary)
+        pid = proc.program_pid(p.pid, binary)
         if stop_first:
             p.keys("\x1a")  # Ctrl+Z
             p.wait_for("Stopped")
@@ -124,10 +125,9 @@ def two_signals(binary, folder, second):
     try:
         change_an_answer(p)
         os.kill(p.pid, signal.SIGHUP)
-        pause(0.0005)
+        spin(0.0005)
         os.kill(p.pid, second)
-        assert p.ended(10), "the program did not end"
-        assert os.WIFSIGNALED(p.status) and os.WTERMSIG(p.status) == signal.SIGHUP, p.status
+        assert p.wait_exit().signal == signal.SIGHUP, p.status
     finally:
         p.close()
 
@@ -227,7 +227,7 @@ def test_a_second_program_in_the_folder_is_refused_until_the_first_has_gone(bina
     holder = first.program_pid()
 
     second = with_status(folder=folder)
-    assert ended_with(second) == "1"
+    assert ended_with(second) == 1
     message = "tanveron: another tanveron (process %d) is running in this folder" % holder
     shown = [row for row in second.rows() if row.strip()]
     assert shown[0] == message and shown[1].startswith(ENDED), second.text()
@@ -269,11 +269,7 @@ def test_a_terabyte_configuration_starts_at_once_and_a_hang_up_keeps_the_answers
 
 
 def bytes_read(pid):
-    with open("/proc/%d/io" % pid) as f:
-        for line in f:
-            if line.startswith("rchar:"):
-                return int(line.split()[1])
-    return 0
+    return proc.figure(pid, "io", "rchar")
 
 
 @pytest.mark.parametrize("how", ["ctrl_c", "hang_up"])
