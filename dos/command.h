@@ -32,7 +32,7 @@ struct PathSearch {
 PathSearch FindOnPath(const Environment& env, std::string_view name);
 // True when a program file of that name (PKZIP.EXE) is among the helpers
 // installed with this program, which a command finds after PATH.
-bool FoundAmongHelpers(std::string_view name);
+bool FoundAmongHelpers(const Environment& env, std::string_view name);
 
 // What kept a command from running as asked; the caller says so on the screen.
 enum class CommandProblem {

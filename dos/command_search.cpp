@@ -1,11 +1,13 @@
 // Finding program files: DOS names matched in a host folder without regard to
 // case, the executable without extension that stands for NAME.COM or NAME.EXE on
 // this host, the folders a program is looked for in (PATH, then the installed
-// helper folder), FindOnPath (PATH alone) and the look among the helpers.
+// helper folder, found from the program's own place), FindOnPath (PATH alone)
+// and the look among the helpers.
 #include "dos/command_detail.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/host_files.h"
+#include "platform/install_layout.h"
 
 namespace tv {
 
@@ -37,12 +39,6 @@ std::vector<std::string> ProgramFiles(const std::string& folder, std::string_vie
     return files;
 }
 
-#ifndef TANVERON_LIBEXEC_DIR
-#error "TANVERON_LIBEXEC_DIR (the installed helper folder) must be defined by the build"
-#endif
-
-std::string HelperFolder() { return TANVERON_LIBEXEC_DIR; }
-
 std::string HostArgument(std::string_view cp437) {
     const std::string host = Cp437NameToUtf8(cp437);
     // Only words that look like file names (with an extension) are matched, so a
@@ -69,13 +65,17 @@ ProgramFolders PathFolders(const Environment& env) {
 ProgramFolders ProgramSearchFolders(const Environment& env) {
     ProgramFolders search = PathFolders(env);
     // The program's own helpers (the pkzip stand-in) come last.
-    search.folders.push_back(HelperFolder());
+    if (std::string helpers = HelperFolder(env.programFolder); !helpers.empty())
+        search.folders.push_back(std::move(helpers));
     return search;
 }
 
 }  // namespace command
 
-bool FoundAmongHelpers(std::string_view name) { return !command::ProgramFiles(command::HelperFolder(), name).empty(); }
+bool FoundAmongHelpers(const Environment& env, std::string_view name) {
+    const std::string helpers = HelperFolder(env.programFolder);
+    return !helpers.empty() && !command::ProgramFiles(helpers, name).empty();
+}
 
 PathSearch FindOnPath(const Environment& env, std::string_view name) {
     const command::ProgramFolders search = command::PathFolders(env);

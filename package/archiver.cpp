@@ -34,7 +34,7 @@ ArchiverSearch FindArchiver(const Environment& env, std::string_view id) {
         search.archiver = Pkzip(id, false);
     } else if (onPath("ARJ.EXE")) {
         search.archiver = Arj(id);
-    } else if (FoundAmongHelpers("PKZIP.EXE")) {
+    } else if (FoundAmongHelpers(env, "PKZIP.EXE")) {
         search.archiver = Pkzip(id, true);
     }
     return search;

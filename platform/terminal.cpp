@@ -69,9 +69,8 @@ int ReopenTerminal(int fd) {
     return own;
 }
 
-// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
-// LANG, the first that is set), as nl_langinfo gives it; when that locale is
-// not installed, the name's own ".charset" part.
+}  // namespace
+
 std::string LocaleCodeset(const Environment& env) {
     std::string name;
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -90,6 +89,8 @@ std::string LocaleCodeset(const Environment& env) {
     setlocale(LC_CTYPE, previous.c_str());
     return codeset;
 }
+
+namespace {
 
 termios RawModeOf(const termios& saved) {
     termios raw = saved;
@@ -517,6 +518,18 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
         }
         TakeEvents(decoder_.Check(NowMs()));
     }
+}
+
+std::optional<InputEvent> Terminal::TakeUrgent() {
+    HandleSignalFlags();
+    if (closed_) throw TerminalClosed();
+    // Ctrl+C and a request to end are put ahead of every key waiting.
+    if (pending_.empty()) return std::nullopt;
+    const InputEvent::Type first = pending_.front().type;
+    if (first != InputEvent::Type::Interrupt && first != InputEvent::Type::End) return std::nullopt;
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
 }
 
 void Terminal::DropKeys() {

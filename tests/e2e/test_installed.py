@@ -1,8 +1,7 @@
-"""The program as a package installs it: the build installed into a staging
-folder and shown at its own prefix (an overlay in a mount namespace of this
-test alone), so the installed program finds the pkzip that comes with it
-where an installed one does. The archiver it packs with: an arj on PATH comes
-before the bundled pkzip, which packs only when PATH has neither archiver."""
+"""The archiver an installed program packs with: the build installed under a
+prefix of its own, as a package installs it, beside the pkzip that comes with
+it. An arj on PATH comes before that pkzip, which packs only when PATH has
+neither archiver."""
 import os
 import subprocess
 import zipfile
@@ -11,37 +10,19 @@ import pytest
 
 from harness import screens
 from harness.faults import ENDED, cfg_bytes, sample_fields, status_script
-from harness.program import build_dir, remove_folder
+from harness.program import build_dir
 from harness.tmux import TmuxSession
 
 ARJ = "/usr/bin/arj"
 
 
-def cache_value(name):
-    with open(os.path.join(build_dir(), "CMakeCache.txt")) as f:
-        for line in f:
-            if line.startswith(name + ":"):
-                return line.split("=", 1)[1].strip()
-    raise AssertionError("%s is not in the build's CMakeCache.txt" % name)
-
-
 @pytest.fixture
-def installed(need_mounts, tmp_path):
-    """The installed program's path: `cmake --install` into a staging folder,
-    laid over the build's prefix for this test's processes only."""
-    prefix = cache_value("CMAKE_INSTALL_PREFIX")
-    if not os.path.isdir(prefix):
-        pytest.fail("the install prefix %s is no folder to lay the installed files over" % prefix)
-    stage = tmp_path / "stage"
-    env = dict(os.environ, DESTDIR=str(stage))
-    subprocess.run(["cmake", "--install", build_dir(), "--prefix", prefix], env=env, check=True,
+def installed(binary, tmp_path):
+    """The installed program's path."""
+    prefix = tmp_path / "prefix"
+    subprocess.run([os.environ.get("CMAKE", "cmake"), "--install", build_dir(), "--prefix", str(prefix)], check=True,
                    capture_output=True)
-    r = subprocess.run(["mount", "-t", "overlay", "overlay", "-o",
-                        "lowerdir=%s:%s" % (str(stage) + prefix, prefix), prefix], capture_output=True, text=True)
-    assert r.returncode == 0, "mount -t overlay failed: " + r.stderr.strip()
-    yield os.path.join(prefix, cache_value("CMAKE_INSTALL_BINDIR"), "tanveron")
-    need_mounts.unmount(prefix)
-    remove_folder(str(stage))
+    return str(prefix / "bin" / os.path.basename(binary))
 
 
 def save_at_exit(s):

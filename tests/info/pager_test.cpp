@@ -8,13 +8,16 @@
 // keyboard throws when the program waits for one it does not have, and the
 // screen is then exactly what the user would be looking at.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "info/pager.h"
+#include "platform/install_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_app.h"
 
@@ -308,6 +311,34 @@ TEST(Pager, StopReadsNoFurther) {
     EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
 }
 
+// One line longer than a page of memory could ever hold is skipped in a single
+// read; Ctrl+C and a request to end, typed before it ends, are acted on while
+// it goes on: nothing of the line is shown and no closing prompt comes.
+TEST(Pager, CtrlCAndARequestToEndAreAnsweredInTheMiddleOfALongLine) {
+    test::ScratchFolder folder;
+    folder.Write("LONG.TVR", std::string(8 << 20, 'A') + "\r\nafter\r\n");
+    for (const bool interrupt : {true, false}) {
+        SCOPED_TRACE(interrupt ? "Ctrl+C" : "a hang-up");
+        test::TestApp t;
+        if (interrupt)
+            t.input.Interrupt();
+        else
+            t.input.End(SIGHUP);
+        const std::size_t descriptors = test::OpenDescriptors();
+        {
+            Pager pager(t.ui, "LONG.TVR");
+            if (interrupt)
+                EXPECT_THROW(pager.Run(), Interrupted);
+            else
+                EXPECT_THROW(pager.Run(), EndRequested);
+            EXPECT_EQ(pager.LastLineRead(), "");
+        }
+        EXPECT_EQ(t.Dump().find('A'), std::string::npos) << t.Dump();
+        EXPECT_EQ(t.Dump().find(kClosing), std::string::npos);
+        EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
+    }
+}
+
 TEST(Pager, NonstopLastsForOneFileOnly) {
     test::ScratchFolder folder;
     folder.Write("PAGE.TVR", NumberedFile(60));
@@ -373,6 +404,26 @@ TEST(Pager, MissingFile) {
         EXPECT_EQ(answered.ui.keyboard.LastKey(), keys::kEscape);
         EXPECT_EQ(end, ScreenEnd::Escaped);
         EXPECT_FALSE(answered.ui.screen.Grid().cursorVisible) << "left as it was";
+    }
+}
+
+// A document the working folder lacks comes from the packet installed beside
+// the program, or from the folder TANVERON_PACKET names.
+TEST(Pager, MissingDocumentComesFromTheInstalledPacket) {
+    test::ScratchFolder folder;
+    const std::filesystem::path program = folder.Path() / "tree" / "bin";
+    const std::filesystem::path installed = InstalledPacketFolder(program.string());
+    const std::filesystem::path named = folder.Path() / "named";
+    for (const auto& [where, text] : {std::pair{installed, "Installed history"}, std::pair{named, "Named history"}}) {
+        std::filesystem::create_directories(where);
+        std::ofstream(where / "history.tvr", std::ios::binary) << text << "\r\n";
+    }
+    for (const bool namedByVariable : {false, true}) {
+        test::TestApp t;
+        t.env.programFolder = program.string();
+        if (namedByVariable) t.env.Set("TANVERON_PACKET", named.string());
+        ASSERT_FALSE(RunPager(t, "HISTORY.TVR", {}));
+        EXPECT_EQ(Trimmed(t.Row(1)), namedByVariable ? "Named history" : "Installed history");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "package/application_files.h"
+#include "platform/install_layout.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -48,6 +49,14 @@ protected:
     fs::path Log() const { return folder.Path() / "log.txt"; }
     std::string Config() const { return ReadFile(folder.Path() / "TANVERON.CFG"); }
     SaveOutcome Save() { return SaveApplicationFiles(record, env, frontEnd); }
+    // The program as installed in a tree of the folder, its PKZIP among the
+    // helpers beside it: one that logs as "bundled".
+    void InstallProgram() {
+        env.programFolder = (folder.Path() / "tree" / "bin").string();
+        const fs::path helpers = HelperFolder(env.programFolder);
+        fs::create_directories(helpers);
+        test::WriteRecordingProgram(helpers / "pkzip", "bundled", Log());
+    }
 
     test::ScratchFolder folder;
     Environment env;
@@ -55,18 +64,22 @@ protected:
     RecordingFrontEnd frontEnd;
 };
 
-// PKZIP first, then ARJ, each on PATH, each with its command line.
+// PKZIP first, then ARJ, each on PATH, and only when neither is there the
+// PKZIP that comes with the program; each with its command line.
 TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
     struct Case {
         const char* name;
         std::vector<const char*> onPath;
         ArchiveFormat format;
+        bool bundled;
         const char* logged;
     } cases[] = {
-        {"both", {"PKZIP", "arj"}, ArchiveFormat::Zip, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n"},
-        {"pkzip", {"pkzip"}, ArchiveFormat::Zip, "pkzip -mex ABCD1234.ZIP ABCD1234.APP\n"},
-        {"arj alone", {"ARJ.EXE"}, ArchiveFormat::Arj, "ARJ.EXE m ABCD1234.ARJ ABCD1234.APP\n"},
+        {"both", {"PKZIP", "arj"}, ArchiveFormat::Zip, false, "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n"},
+        {"pkzip", {"pkzip"}, ArchiveFormat::Zip, false, "pkzip -mex ABCD1234.ZIP ABCD1234.APP\n"},
+        {"arj alone", {"ARJ.EXE"}, ArchiveFormat::Arj, false, "ARJ.EXE m ABCD1234.ARJ ABCD1234.APP\n"},
+        {"neither", {}, ArchiveFormat::Zip, true, "bundled -mex ABCD1234.ZIP ABCD1234.APP\n"},
     };
+    InstallProgram();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Bin());
@@ -77,33 +90,35 @@ TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
         const SaveOutcome outcome = Save();
         ASSERT_TRUE(outcome.archiver.has_value());
         EXPECT_EQ(outcome.archiver->format, c.format);
-        EXPECT_FALSE(outcome.archiver->bundled);
+        EXPECT_EQ(outcome.archiver->bundled, c.bundled);
         EXPECT_EQ(ReadFile(Log()), c.logged);
         EXPECT_EQ(frontEnd.commandsRun, 2) << "the copy and the archiver";
         EXPECT_TRUE(outcome.search.printed.empty());
     }
 }
 
+// Without PATH both searches say so; the copy needs none, and the PKZIP that
+// comes with the program packs where there is one.
 TEST_F(ApplicationFilesTest, OutcomeTellsWhatWasMadeAndWhatEachStepPrinted) {
     env.Unset("PATH");
-    const SaveOutcome outcome = Save();
-    EXPECT_EQ(frontEnd.configWritten, 1);
-    EXPECT_TRUE(outcome.packetId.Usable());
-    EXPECT_EQ(outcome.appFileName, "ABCD1234.APP");
-    // Both searches looked at a PATH that is not there.
-    EXPECT_EQ(outcome.search.printed, "Path not found.\r\nPath not found.\r\n");
-    ASSERT_TRUE(outcome.copy.run.has_value());
-    EXPECT_TRUE(outcome.copy.run->Succeeded());
-    EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
-    if (outcome.archiver) {
-        // The PKZIP installed with the program, where there is one.
-        EXPECT_TRUE(outcome.archiver->bundled);
-        EXPECT_EQ(outcome.archiver->format, ArchiveFormat::Zip);
-    } else {
-        EXPECT_EQ(outcome.result, SaveResult::Copied);
-        EXPECT_FALSE(outcome.pack.run.has_value());
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "with its own pkzip" : "without");
+        if (installed) InstallProgram();
+        frontEnd.printed.clear();
+        const SaveOutcome outcome = Save();
+        EXPECT_TRUE(outcome.packetId.Usable());
+        EXPECT_EQ(outcome.appFileName, "ABCD1234.APP");
+        EXPECT_EQ(outcome.search.printed, "Path not found.\r\nPath not found.\r\n");
+        ASSERT_TRUE(outcome.copy.run.has_value());
+        EXPECT_TRUE(outcome.copy.run->Succeeded());
+        EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
+        EXPECT_EQ(outcome.archiver.has_value(), installed);
+        EXPECT_EQ(outcome.pack.run.has_value(), installed);
+        // The stand-in logs and makes no archive.
+        EXPECT_EQ(outcome.result, installed ? SaveResult::NotPacked : SaveResult::Copied);
+        EXPECT_EQ(frontEnd.printed, outcome.search.printed + outcome.copy.printed + outcome.pack.printed);
     }
-    EXPECT_EQ(frontEnd.printed, outcome.search.printed + outcome.copy.printed + outcome.pack.printed);
+    EXPECT_EQ(frontEnd.configWritten, 2);
 }
 
 TEST_F(ApplicationFilesTest, ArchiverThatCannotRunIsSaidAndTheApplicationFileStays) {
