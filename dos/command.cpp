@@ -106,14 +106,7 @@ private:
 // The argument tail split at blanks, each argument in its host form.
 std::vector<std::string> ArgumentVector(const std::string& hostPath, std::string_view arguments) {
     std::vector<std::string> argv{hostPath};
-    std::size_t i = 0;
-    while (i < arguments.size()) {
-        const auto start = arguments.find_first_not_of(" \t", i);
-        if (start == std::string_view::npos) break;
-        const auto end = std::min(arguments.find_first_of(" \t", start), arguments.size());
-        argv.push_back(command::HostArgument(arguments.substr(start, end - start)));
-        i = end;
-    }
+    for (std::string_view word : command::ArgumentWords(arguments)) argv.push_back(command::HostArgument(word));
     return argv;
 }
 

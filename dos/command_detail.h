@@ -50,8 +50,8 @@ private:
     bool lastWasCr_ = false;
 };
 
-// PATH split at this host's separator; an empty element is the current folder.
-std::vector<std::string> PathElements(std::string_view path);
+// The words of an argument tail, split at blanks and tabs.
+std::vector<std::string_view> ArgumentWords(std::string_view arguments);
 
 // Where programs are looked for, in order. The current folder is searched only
 // when PATH names it (an empty element, or "."), never on its own: a program

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "dos/command_detail.h"
@@ -31,14 +30,8 @@ constexpr int kNotCopied = 1;
 // The words of an argument tail; switches ("/B", "/V" ...) are left out.
 std::vector<std::string> Operands(std::string_view arguments) {
     std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < arguments.size()) {
-        const auto start = arguments.find_first_not_of(" \t", i);
-        if (start == std::string_view::npos) break;
-        const auto end = std::min(arguments.find_first_of(" \t", start), arguments.size());
-        if (arguments[start] != '/') words.emplace_back(arguments.substr(start, end - start));
-        i = end;
-    }
+    for (std::string_view word : ArgumentWords(arguments))
+        if (word.front() != '/') words.emplace_back(word);
     return words;
 }
 

@@ -71,15 +71,15 @@ bool IsInternalCommand(std::string_view program) {
 
 namespace command {
 
-std::vector<std::string> PathElements(std::string_view path) {
-    std::vector<std::string> elements;
-    std::size_t start = 0;
-    for (;;) {
-        const auto sep = path.find(':', start);
-        elements.emplace_back(path.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
-        if (sep == std::string_view::npos) return elements;
-        start = sep + 1;
+std::vector<std::string_view> ArgumentWords(std::string_view arguments) {
+    std::vector<std::string_view> words;
+    for (std::size_t i = arguments.find_first_not_of(kBlanks); i != std::string_view::npos;
+         i = arguments.find_first_not_of(kBlanks, i)) {
+        const std::size_t end = std::min(arguments.find_first_of(kBlanks, i), arguments.size());
+        words.push_back(arguments.substr(i, end - i));
+        i = end;
     }
+    return words;
 }
 
 }  // namespace command
