@@ -55,7 +55,7 @@ ProgramFolders PathFolders(const Environment& env) {
     ProgramFolders search;
     if (const auto path = env.Get("PATH")) {
         search.pathSet = true;
-        search.folders = PathElements(*path);
+        search.folders = SearchPathFolders(*path);
     }
     return search;
 }

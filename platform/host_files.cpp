@@ -103,4 +103,14 @@ std::vector<std::string> EntriesNamed(const std::string& folder, std::string_vie
     return found;
 }
 
+std::vector<std::string> SearchPathFolders(std::string_view path) {
+    std::vector<std::string> folders;
+    for (std::size_t start = 0;;) {
+        const std::size_t separator = path.find(':', start);
+        folders.emplace_back(path.substr(start, separator == std::string_view::npos ? separator : separator - start));
+        if (separator == std::string_view::npos) return folders;
+        start = separator + 1;
+    }
+}
+
 }  // namespace tv

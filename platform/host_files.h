@@ -28,5 +28,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // name without regard to ASCII case: an exact match first, the others in byte
 // order, so the choice never depends on the order the folder lists them in.
 std::vector<std::string> EntriesNamed(const std::string& folder, std::string_view utf8Name);
+// A search path such as PATH split at this host's separator (':'); an empty
+// element is the current folder.
+std::vector<std::string> SearchPathFolders(std::string_view path);
 
 }  // namespace tv

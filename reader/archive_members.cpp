@@ -22,9 +22,9 @@
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "platform/input_file.h"
 #include "platform/process.h"
 #include "platform/unique_fd.h"
-#include "reader/input_file.h"
 #include "reader/private_folder.h"
 
 namespace tv {
@@ -157,17 +157,14 @@ std::string ReadZipMembers(int archiveFd, const MemberSink& take) {
 }
 
 std::optional<std::string> FindArj(std::string_view searchPath) {
-    for (std::size_t start = 0;;) {
-        const std::size_t colon = searchPath.find(':', start);
-        const std::string folder(searchPath.substr(start, colon == std::string_view::npos ? colon : colon - start));
-        if (!folder.empty() && folder.front() == '/')
-            for (const std::string& entry : EntriesNamed(folder, "arj")) {
-                const std::string path = (fs::path(folder) / entry).string();
-                if (IsExecutableFile(path)) return path;
-            }
-        if (colon == std::string_view::npos) return std::nullopt;
-        start = colon + 1;
+    for (const std::string& folder : SearchPathFolders(searchPath)) {
+        if (folder.empty() || folder.front() != '/') continue;
+        for (const std::string& entry : EntriesNamed(folder, "arj")) {
+            const std::string path = (fs::path(folder) / entry).string();
+            if (IsExecutableFile(path)) return path;
+        }
     }
+    return std::nullopt;
 }
 
 std::string ReadArjMembers(const std::string& archivePath, const std::string& arjProgram, const MemberSink& take,
