@@ -6,10 +6,8 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/host_files.h"
+#include "platform/input_file.h"
 #include "record/config_file.h"
 
 namespace tv {
@@ -17,14 +15,8 @@ namespace tv {
 namespace {
 
 constexpr std::string_view kPackingFailed = "Packing failed.\r\n";
-
-std::optional<std::string> ReadWholeFile(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
+// TANVERON.CFG as this program writes it is a few KB.
+constexpr std::size_t kWrittenConfigMax = 64 * 1024;
 
 // An entry of this folder that is a file itself, not a link, a folder or a device.
 bool IsRegularEntry(const std::string& hostPath) {
@@ -41,8 +33,9 @@ bool MayWrite(std::string_view dosName) {
 bool HoldsExactly(std::string_view dosName, const std::string& contents) {
     const auto host = FindHostName(dosName);
     if (!host || !IsRegularEntry(*host)) return false;
-    const auto bytes = ReadWholeFile(*host);
-    return bytes && *bytes == contents;
+    // A larger file cannot hold exactly these bytes, so no more is read.
+    const InputFile::Contents read = ReadInputFile(*host, contents.size());
+    return read.problem.empty() && read.bytes == contents;
 }
 
 bool IsReadOnlyEntry(std::string_view dosName) {
@@ -74,9 +67,9 @@ std::optional<WrittenConfig> ReadWrittenConfig() {
     const auto host = FindHostName(kConfigName);
     if (!host) return std::nullopt;
     struct stat st {};
-    auto bytes = ReadWholeFile(*host);
-    if (!bytes || ::stat(host->c_str(), &st) != 0) return std::nullopt;
-    return WrittenConfig{std::move(*bytes), st.st_mode & 0777};
+    InputFile::Contents read = ReadInputFile(*host, kWrittenConfigMax);
+    if (!read.problem.empty() || ::stat(host->c_str(), &st) != 0) return std::nullopt;
+    return WrittenConfig{std::move(read.bytes), st.st_mode & 0777};
 }
 
 // The save's text, passed on to the front end and kept with its step.

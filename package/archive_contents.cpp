@@ -4,17 +4,16 @@
 #include "package/archive_contents.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "platform/ascii_case.h"
+#include "platform/input_file.h"
 
 namespace tv {
 
 namespace {
 
 // No archive this program makes comes near this; a bigger file is not read.
-constexpr std::uintmax_t kLargestArchive = 64u * 1024 * 1024;
+constexpr std::size_t kLargestArchive = 64u * 1024 * 1024;
 
 std::uint32_t Little(std::string_view bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
@@ -116,14 +115,9 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 bool ArchiveHolds(ArchiveFormat format, const std::string& hostPath, std::string_view dosName,
                   std::string_view contents) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto length = static_cast<std::uintmax_t>(in.tellg());
-    if (length > kLargestArchive) return false;
-    in.seekg(0);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto entries = ArchiveEntries(format, bytes);
+    const InputFile::Contents archive = ReadInputFile(hostPath, kLargestArchive);
+    if (!archive.problem.empty()) return false;
+    const auto entries = ArchiveEntries(format, archive.bytes);
     if (!entries) return false;
     const std::uint32_t crc = Crc32(contents);
     for (const ArchiveEntry& e : *entries)

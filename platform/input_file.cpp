@@ -1,6 +1,6 @@
 // The file is opened without waiting (a FIFO has no writer to wait for) and
 // checked to be a regular file before anything is read from it.
-#include "reader/input_file.h"
+#include "platform/input_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

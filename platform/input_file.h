@@ -1,5 +1,5 @@
-// Reading a named file for the reader: regular files only (a pipe or a device
-// never makes it wait), and never more than asked for.
+// Reading a named file: regular files only (a pipe or a device never makes it
+// wait), and never more than asked for.
 #pragma once
 #include <cstddef>
 #include <string>

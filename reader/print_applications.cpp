@@ -12,7 +12,7 @@
 #include "platform/terminal.h"
 #include "reader/application_file.h"
 #include "reader/archive_members.h"
-#include "reader/input_file.h"
+#include "platform/input_file.h"
 #include "reader/printed_text.h"
 #include "record/field_table.h"
 
