@@ -4,6 +4,12 @@
 
 namespace tv {
 
+// Milliseconds of the host's monotonic clock. Async-signal-safe, so that the
+// signal handlers keep to their time budgets by the same clock as the rest.
+std::uint64_t MonotonicMs();
+// Milliseconds from now until deadline (a MonotonicMs time); 0 once it has come.
+int MsUntil(std::uint64_t deadline);
+
 class Clock {
 public:
     virtual ~Clock() = default;

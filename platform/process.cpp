@@ -11,6 +11,7 @@
 // program's end can end what is left of it.
 #include "platform/process.h"
 
+#include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/unique_fd.h"
 
@@ -45,12 +46,6 @@ constexpr int kGroupSlots = 16;
 // handlers, so lock-free atomics only.
 std::atomic<pid_t> startedGroups[kGroupSlots];
 static_assert(std::atomic<pid_t>::is_always_lock_free);
-
-long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 void Remember(pid_t pid) {
     for (auto& slot : startedGroups) {
@@ -149,13 +144,13 @@ void EndChild(pid_t pid, int watch) {
     ::kill(pid, SIGTERM);
     ::kill(-pid, SIGCONT);
     ::kill(pid, SIGCONT);
-    const long deadline = NowMs() + kCancelGraceMs;
+    const std::uint64_t deadline = MonotonicMs() + kCancelGraceMs;
     bool ended = false;
     while (!ended) {
-        const long left = deadline - NowMs();
-        if (left <= 0) break;
+        const int left = MsUntil(deadline);
+        if (left == 0) break;
         pollfd fds[1] = {{watch, POLLIN, 0}};
-        ::poll(watch >= 0 ? fds : nullptr, watch >= 0 ? 1 : 0, static_cast<int>(std::min<long>(left, kExitCheckMs)));
+        ::poll(watch >= 0 ? fds : nullptr, watch >= 0 ? 1 : 0, std::min(left, kExitCheckMs));
         ended = ChildEnded(pid);
     }
     ::kill(-pid, SIGKILL);
@@ -175,7 +170,8 @@ SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* w
     bool pipeOpen = outFd >= 0;
     const Cancellation& cancel = request.cancel;
     bool askCancel = static_cast<bool>(cancel);
-    const long deadline = request.timeLimitMs > 0 ? NowMs() + request.timeLimitMs : 0;
+    const std::uint64_t deadline =
+        request.timeLimitMs > 0 ? MonotonicMs() + static_cast<std::uint64_t>(request.timeLimitMs) : 0;
     char buffer[4096];
     for (;;) {
         if (askCancel && cancel.requested()) {
@@ -194,20 +190,20 @@ SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* w
         int timeout = watch.Valid() ? -1 : kExitCheckMs;
         if (wake.recheckMs >= 0) timeout = timeout < 0 ? wake.recheckMs : std::min(timeout, wake.recheckMs);
         if (deadline != 0) {
-            const int left = static_cast<int>(std::max<long>(0, deadline - NowMs()));
+            const int left = MsUntil(deadline);
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
-        const long recheckAt = NowMs() + wake.recheckMs;
+        const std::uint64_t recheckAt = MonotonicMs() + static_cast<std::uint64_t>(std::max(wake.recheckMs, 0));
         const int ready = ::poll(fds.data(), fds.size(), timeout);
         if (ready < 0 && errno != EINTR) {
             WaitForChild(pid, waitStatus);
             return SpawnOutcome::Finished;
         }
         if (cancel) {
-            askCancel = wake.recheckMs >= 0 && NowMs() >= recheckAt;
+            askCancel = wake.recheckMs >= 0 && MonotonicMs() >= recheckAt;
             for (std::size_t i = wakeIndex; ready > 0 && i < fds.size(); ++i) askCancel = askCancel || fds[i].revents != 0;
         }
-        if (deadline != 0 && NowMs() >= deadline) {
+        if (deadline != 0 && MonotonicMs() >= deadline) {
             EndChild(pid, watch.Get());
             return SpawnOutcome::TimedOut;
         }
@@ -357,8 +353,8 @@ void EndStartedPrograms(int graceMs) {
         SignalEntry(entry, SIGTERM);
         SignalEntry(entry, SIGCONT);
     }
-    const long deadline = NowMs() + graceMs;
-    while (any && NowMs() < deadline) {
+    const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(std::max(graceMs, 0));
+    while (any && MonotonicMs() < deadline) {
         any = false;
         for (auto& slot : startedGroups) {
             pid_t entry = slot.load();

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/leftovers.h"
 #include "platform/process.h"
 
@@ -68,15 +69,9 @@ struct Handled {
 Handled handled[kMaxHandled];
 int handledCount = 0;
 
-long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Writes what the terminal takes within budgetMs; gives up on an error.
 void WriteFor(int fd, const char* data, std::size_t length, int budgetMs) {
-    const long deadline = NowMs() + budgetMs;
+    const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(std::max(budgetMs, 0));
     while (length > 0) {
         const ssize_t n = write(fd, data, length);
         if (n > 0) {
@@ -86,10 +81,10 @@ void WriteFor(int fd, const char* data, std::size_t length, int budgetMs) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return;
-        const long left = deadline - NowMs();
-        if (left <= 0) return;
+        const int left = MsUntil(deadline);
+        if (left == 0) return;
         pollfd out{fd, POLLOUT, 0};
-        poll(&out, 1, static_cast<int>(std::min(left, 50L)));
+        poll(&out, 1, std::min(left, 50));
     }
 }
 
