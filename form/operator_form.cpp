@@ -30,9 +30,7 @@ const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces, FieldItem(" E&xit
 void DrawOperatorForm(Screen& s, const AppRecord& record) {
     s.DrawBox({4, 7, 71, 12}, BoxStyle::Single, kFormFrame);
     s.DrawBox({4, 16, 71, 4}, BoxStyle::Single, kFormFrame);
-    // The right shadow stops at the lower box's last row.
-    s.FillRect({75, 8, 2, 12}, kShadowFill, kShadowColours);
-    s.FillRect({6, 20, 71, 1}, kShadowFill, kShadowColours);
+    DrawShadow(s, {4, 7, 71, 13});  // the two boxes' outline
     s.SetColour(kFormFrame);
     PrintLineAt(s, {4, 16}, "\xC3" + std::string(69, '\xC4') + "\xB4");
     s.FillRect({35, 8, 1, 8}, "\xB3", kFormFrame);

@@ -59,9 +59,7 @@ private:
 };
 
 void DrawWritingNotice(Screen& s) {
-    s.DrawBox(kWritingBox, BoxStyle::Single, {Colour::BrightGreen, Colour::Blue});
-    s.FillRect({50, 6, 2, 3}, kShadowFill, kShadowColours);
-    s.FillRect({28, 8, 24, 1}, kShadowFill, kShadowColours);
+    DrawShadowedBox(s, kWritingBox, BoxStyle::Single, {Colour::BrightGreen, Colour::Blue});
     s.SetColour({Colour::BrightWhite, Colour::Blue});
     s.Locate(28, 6);
     s.PrintText("Writing TANVERON.CFG");
@@ -77,10 +75,8 @@ void ShowWriteError(Screen& s) {
 }
 
 void DrawConfirmationBox(Screen& s) {
-    s.DrawBox({16, 6, 48, 9}, BoxStyle::Single, kNotice);
     // The bottom shadow ends two columns short of the right one.
-    s.FillRect({18, 15, 46, 1}, kShadowFill, kShadowColours);
-    s.FillRect({64, 7, 2, 9}, kShadowFill, kShadowColours);
+    DrawShadowedBox(s, {16, 6, 48, 9}, BoxStyle::Single, kNotice, {.bottomShort = 2});
     // The top edge of the writing box is the only part the new box leaves.
     s.FillRect({16, 5, 40, 1}, "\xB0", {Colour::White, Colour::Black});
 }

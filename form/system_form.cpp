@@ -70,9 +70,8 @@ void DrawDivider(Screen& s) {
 void DrawSystemForm(Screen& s, const AppRecord& record) {
     s.DrawBox({4, 4, 71, 19}, BoxStyle::Single, kFormFrame);
     s.DrawBox({4, 19, 71, 4}, BoxStyle::Single, kFormFrame);
-    // The bottom shadow starts one column early and ends one short.
-    s.FillRect({75, 5, 2, 19}, kShadowFill, kShadowColours);
-    s.FillRect({5, 23, 70, 1}, kShadowFill, kShadowColours);
+    // The two boxes' outline; the bottom shadow starts one column early.
+    DrawShadow(s, {4, 4, 71, 19}, {.bottomFrom = 1});
     s.SetColour(kFormFrame);
     PrintLineAt(s, {4, 19}, "\xC3" + std::string(69, '\xC4') + "\xB4");
     DrawDivider(s);

@@ -43,8 +43,7 @@ void ShowReadError(Screen& s) {
 // after it. True for Y.
 bool AskInBox(Services& ui, Rect box, const char* question) {
     Screen& s = ui.screen;
-    s.DrawBox(box, BoxStyle::Single, {Colour::Yellow, Colour::Red});
-    DrawShadow(s, box);
+    DrawShadowedBox(s, box, BoxStyle::Single, {Colour::Yellow, Colour::Red});
     s.SetColour({Colour::Yellow, Colour::Red});
     s.ShowCursor();
     s.Locate(box.column + 2, box.row + 1);
