@@ -13,12 +13,6 @@ public:
     virtual void Bell() = 0;
     // True when colours must be shown as a monochrome display shows them.
     virtual bool Monochrome() const = 0;
-    // True when the terminal has taken everything presented so far, so a new
-    // frame would not queue behind an old one (on a slow line it may not have).
-    virtual bool FrameTaken() { return true; }
-    // How long the terminal took to take the last frame it was given, in
-    // milliseconds; 0 when it took it at once or that is not known.
-    virtual int FrameTransitMs() const { return 0; }
 };
 
 // A display that only keeps the last grid it was given; used by tests.
@@ -27,16 +21,11 @@ public:
     void Present(const CellGrid& grid) override { shown = grid; ++presents; }
     void Bell() override { ++bells; }
     bool Monochrome() const override { return monochrome; }
-    bool FrameTaken() override { return frameTaken; }
-    int FrameTransitMs() const override { return transitMs; }
 
     CellGrid shown{};
     int presents = 0;
     int bells = 0;
     bool monochrome = false;
-    // A slow terminal, as a test makes it.
-    bool frameTaken = true;
-    int transitMs = 0;
 };
 
 }  // namespace tv

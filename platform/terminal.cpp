@@ -32,12 +32,6 @@ constexpr int kStallMs = 5000;            // output that makes no progress for t
 constexpr int kWriteWaitMs = 100;         // a wait for the terminal to take output, between checks
 constexpr int kBackgroundCheckMs = 500;   // in the background: how often to look for the foreground
 constexpr std::size_t kPendingMax = 512;  // events waiting to be read (a few KB)
-// How long after writing a frame a wait first looks whether the terminal has
-// taken it; a terminal at local speed has by then.
-constexpr std::uint64_t kFrameCheckMs = 16;
-// The longest transit counted: a terminal held up longer (stopped, or its
-// window hidden) is not taken as the pace of the line for ever after.
-constexpr std::uint64_t kTransitMaxMs = 5000;
 
 bool terminalOpen = false;
 
@@ -351,12 +345,12 @@ void Terminal::Present(const CellGrid& grid) {
     shown_ = grid;
     if (bytes.empty()) return;
     WriteOut(bytes);
-    frameInFlight_ = true;
-    frameSeenQueued_ = false;
-    frameSentMs_ = NowMs();
+    pacer_.FrameWritten();
 }
 
-Terminal::Output Terminal::OutputState() const {
+FrameLink::Output Terminal::OutputState() {
+    // A terminal that has gone, or been given back, takes nothing more; nothing is waited for.
+    if (closed_ || !active_) return Output::Taken;
     int queued = 0;
     if (ioctl(channel_.writeFd, TIOCOUTQ, &queued) == 0 && queued > 0) return Output::Queued;
     pollfd out{channel_.writeFd, POLLOUT, 0};
@@ -364,19 +358,6 @@ Terminal::Output Terminal::OutputState() const {
     // A terminal that has gone takes nothing more; nothing is waited for.
     if (out.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return Output::Taken;
     return Output::Blocked;
-}
-
-bool Terminal::FrameTaken() {
-    if (!frameInFlight_ || closed_ || !active_) return true;
-    if (OutputState() != Output::Taken) {
-        frameSeenQueued_ = true;
-        return false;
-    }
-    frameInFlight_ = false;
-    // Only a frame seen waiting has a transit worth counting; one found taken
-    // at the first look went at the terminal's own speed.
-    transitMs_ = frameSeenQueued_ ? static_cast<int>(std::min(NowMs() - frameSentMs_, kTransitMaxMs)) : 0;
-    return true;
 }
 
 void Terminal::Bell() {
@@ -463,19 +444,12 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
         // brought to the foreground without being continued.
         const bool reading = signals::Active();
         if (!reading && active_) wait = wait < 0 ? kBackgroundCheckMs : std::min(wait, kBackgroundCheckMs);
-        // While the last frame is on its way, the wait also watches it arrive:
-        // a frame's time after it was written, then (when it has not) until the
-        // terminal takes output again, or a frame's time more for a serial
-        // line's queue, which poll cannot wait for.
+        // While the last frame is on its way, the wait also watches it arrive.
         bool watchOutput = false;
-        if (frameInFlight_ && reading) {
-            int check = -1;
-            if (now < frameSentMs_ + kFrameCheckMs) check = static_cast<int>(frameSentMs_ + kFrameCheckMs - now);
-            else if (!FrameTaken()) {
-                if (OutputState() == Output::Blocked) watchOutput = true;
-                else check = static_cast<int>(kFrameCheckMs);
-            }
-            if (check >= 0) wait = wait < 0 ? check : std::min(wait, check);
+        if (reading) {
+            const FramePacer::Watch watch = pacer_.WhileWaiting();
+            if (watch.lookInMs >= 0) wait = wait < 0 ? watch.lookInMs : std::min(wait, watch.lookInMs);
+            watchOutput = watch.untilWritable;
         }
         pollfd fds[3] = {{channel_.readFd, static_cast<short>(reading ? POLLIN : 0), 0},
                          {signals::WakeFd(), POLLIN, 0},

@@ -22,6 +22,7 @@
 #include "platform/ansi_writer.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "platform/key_decoder.h"
 
@@ -58,7 +59,7 @@ struct TerminalDescription {
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
-class Terminal : public Display, public InputSource {
+class Terminal : public Display, public InputSource, private FrameLink {
 public:
     // Takes over the terminal on standard input and output. Returns nullptr with
     // a one-line reason in `error` when they are not a usable terminal.
@@ -73,11 +74,8 @@ public:
     void Present(const CellGrid& grid) override;
     void Bell() override;
     bool Monochrome() const override;
-    // A frame counts as taken when the terminal's output queue is empty
-    // (TIOCOUTQ, for a serial line) and the terminal accepts output without
-    // waiting (POLLOUT, for a pseudo-terminal whose reader has stopped it).
-    bool FrameTaken() override;
-    int FrameTransitMs() const override { return transitMs_; }
+    // The pace of the frames this terminal is sent.
+    FramePacer& Pacer() { return pacer_; }
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
@@ -113,8 +111,10 @@ private:
     void EnterIfForeground();
     void RebuildControlStrings();
     void WriteOut(std::string_view bytes);
-    enum class Output { Taken, Queued, Blocked };
-    Output OutputState() const;
+    // FrameLink: the output queue is empty (TIOCOUTQ, for a serial line) and
+    // the terminal accepts output without waiting (POLLOUT, for a
+    // pseudo-terminal whose reader has stopped it).
+    Output OutputState() override;
     void HandleSignalFlags();
     void CheckSize();
     void ShowSizeNotice(int columns, int rows);
@@ -142,13 +142,8 @@ private:
     int noticeColumns_ = 0, noticeRows_ = 0;
     // Where the 80 x 25 screen stands on a larger terminal: centred.
     int originColumn_ = 0, originRow_ = 0;
-    // The last frame written and not yet seen taken, and when it was written;
-    // waits look at it a frame's time later, so the time it took is known
-    // before the program next scrolls.
-    bool frameInFlight_ = false;
-    bool frameSeenQueued_ = false;
-    std::uint64_t frameSentMs_ = 0;
-    int transitMs_ = 0;
+    SteadyClock clock_;
+    FramePacer pacer_{clock_, this};
     bool deliverInterrupts_ = true;   // Ctrl+C as an Interrupt event for the screens
     bool catchingForCancel_ = false;  // Ctrl+C as a key, for a running program's cancel
     bool endDelivered_ = false;       // the request to end has gone to the program

@@ -1,6 +1,7 @@
 // Screen output services on the program's own cell grid. The grid is sent to the
-// display only when the program is about to wait (Present), so a burst of
-// drawing costs the terminal what it finally shows.
+// display only when the program is about to wait (Present), or while output
+// runs without waits when the frame pacer has a frame due (PresentIfDue), so a
+// burst of drawing costs the terminal what it finally shows.
 #include "tui/screen.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@
 namespace tv {
 
 namespace {
-
-constexpr std::uint64_t kFrameMs = 16;
-// While output runs, frames take at most about a tenth of a slow line: each
-// comes no sooner than ten times as long as the last one took to arrive, so
-// the line is free again when the program next waits and that screen arrives
-// without queueing behind a frame nobody had time to read.
-constexpr std::uint64_t kTransitsPerFrame = 10;
 
 struct BoxChars {
     std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
@@ -53,7 +47,8 @@ int ColourTag(std::string_view name) {
 
 }  // namespace
 
-Screen::Screen(Display& display, Clock& clock, const Environment& env) : display_(display), clock_(clock), env_(env) {}
+Screen::Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env)
+    : display_(display), pacer_(pacer), clock_(clock), env_(env) {}
 
 void Screen::DetectDisplay() { monochrome_ = display_.Monochrome(); }
 
@@ -288,7 +283,6 @@ void Screen::LineFeed() {
         return;
     }
     ScrollUp();
-    PresentIfDue();
 }
 
 void Screen::ScrollUp() {
@@ -408,29 +402,11 @@ void Screen::Unroll() const {
 void Screen::Present() {
     Unroll();
     display_.Present(grid_);
-    lastPresentMs_ = clock_.NowMs();
-    resumed_ = false;
+    pacer_.Shown();
 }
 
 void Screen::PresentIfDue() {
-    // The first call after a send starts the frame clock afresh: after a wait
-    // (a key at a prompt) the time spent waiting is no part of a frame, so a
-    // page that follows is sent whole when the program next waits, not torn
-    // at its first line feed.
-    if (!resumed_) {
-        resumed_ = true;
-        presentChecks_ = 0;
-        lastPresentMs_ = clock_.NowMs();
-        return;
-    }
-    // The clock is read on every 16th call only: enough for a frame rate of
-    // about 60 a second while text scrolls, without a clock read per line.
-    if (++presentChecks_ % 16 != 0) return;
-    const std::uint64_t now = clock_.NowMs();
-    const auto transit = static_cast<std::uint64_t>(std::max(display_.FrameTransitMs(), 0));
-    if (now - lastPresentMs_ < std::max(kFrameMs, transit * kTransitsPerFrame)) return;
-    if (!display_.FrameTaken()) return;
-    Present();
+    if (pacer_.FrameDue()) Present();
 }
 
 }  // namespace tv

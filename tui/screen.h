@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
 
@@ -18,7 +19,8 @@ namespace tv {
 
 class Screen : public Presenter {
 public:
-    Screen(Display& display, Clock& clock, const Environment& env);
+    // Frames go to the display at the pace the pacer keeps.
+    Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env);
 
     void DetectDisplay();
     void ClearScreen(Colours colours);
@@ -61,11 +63,9 @@ public:
 
     // Sends the grid to the display; called whenever the program is about to wait.
     void Present() override;
-    // Sends the grid while long output runs without waits, so it is still seen
-    // running: when a frame (about a 60th of a second) has passed since the last
-    // send or since the program went on after a wait, the display has taken the
-    // last frame, and ten times as long has passed as that frame took to arrive.
-    // On a slow line this sends few whole frames instead of queueing them.
+    // Called by output that runs without waits (a line of a document, a chunk
+    // of a command's output), so it is still seen running: sends the grid when
+    // the pacer has a frame due.
     void PresentIfDue();
 
     const CellGrid& Grid() const {
@@ -99,6 +99,7 @@ private:
     int MapTagColour(int fg) const;
 
     Display& display_;
+    FramePacer& pacer_;
     Clock& clock_;
     const Environment& env_;
     mutable CellGrid grid_;
@@ -110,9 +111,6 @@ private:
     int baseFore_ = 7, baseBack_ = 0;
     bool reverse_ = false;
     std::vector<std::vector<Cell>> saved_;
-    std::uint64_t lastPresentMs_ = 0;  // the last send, or the end of the wait after it
-    bool resumed_ = false;             // false from a send until output goes on
-    unsigned presentChecks_ = 0;
 };
 
 // The whole screen as it was when the snapshot was taken, put back when the

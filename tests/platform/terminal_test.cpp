@@ -248,10 +248,11 @@ TEST_F(TerminalOnPty, ReadsKeysAndTheEscapeKey) {
 TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     CellGrid grid;
     grid.At(1, 1) = {'A', 0x07};
+    FramePacer& pacer = terminal->Pacer();
     terminal->Present(grid);
     ASSERT_TRUE(pty.WaitFor("A"));
-    EXPECT_TRUE(terminal->FrameTaken());
-    EXPECT_EQ(terminal->FrameTransitMs(), 0) << "taken at the first look";
+    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_EQ(pacer.TransitMs(), 0) << "taken at the first look";
 
     // The reader holds the line (as flow control on a slow line does) while
     // the program waits for a key: the frame is not taken; once the line goes
@@ -259,12 +260,12 @@ TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     grid.At(1, 1) = {'B', 0x07};
     terminal->Present(grid);
     ASSERT_EQ(tcflow(pty.Slave(), TCOOFF), 0);
-    EXPECT_FALSE(terminal->FrameTaken());
+    EXPECT_FALSE(pacer.FrameTaken());
     EXPECT_EQ(terminal->Poll(60), std::nullopt);
-    EXPECT_FALSE(terminal->FrameTaken());
+    EXPECT_FALSE(pacer.FrameTaken());
     ASSERT_EQ(tcflow(pty.Slave(), TCOON), 0);
-    EXPECT_TRUE(terminal->FrameTaken());
-    EXPECT_GE(terminal->FrameTransitMs(), 60);
+    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_GE(pacer.TransitMs(), 60);
     EXPECT_TRUE(pty.WaitFor("B"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folder.h"
@@ -18,12 +19,13 @@ struct TestDevices {
     FakeClock clock;
     ScriptedInput input{clock};
     HeadlessDisplay display;
+    FramePacer pacer{clock};
     FakeCapsLock capsLock;
     Environment env;
 };
 
 struct TestApp : TestDevices {
-    TestApp() : ui(Devices{display, input, clock, capsLock, env}) { env.parameters = {"/usr/bin/tanveron"}; }
+    TestApp() : ui(Devices{display, pacer, input, clock, capsLock, env}) { env.parameters = {"/usr/bin/tanveron"}; }
 
     // Runs a screen routine until it returns (true) or waits for input the
     // script does not have (false). The accessors below then read the screen

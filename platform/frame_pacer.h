@@ -1,0 +1,77 @@
+// The pace of frames on their way to the terminal: the one place that knows
+// which frame is in flight, since when, how long the last one took to
+// arrive, and when output that runs without waiting (a document shown
+// non-stop, a command's output) may send the next frame. The program draws
+// without waiting for the terminal; this decides how much of that drawing is
+// sent, so a slow line carries a few whole frames instead of a queue of them.
+#pragma once
+#include <cstdint>
+
+#include "platform/clock.h"
+
+namespace tv {
+
+// What the pacer asks of the terminal a frame crosses to.
+class FrameLink {
+public:
+    // Taken: nothing written waits for the terminal (or the terminal has gone);
+    // Queued: bytes wait in an output queue the kernel reports (a serial line);
+    // Blocked: the terminal accepts no more output for now.
+    enum class Output { Taken, Queued, Blocked };
+    virtual ~FrameLink() = default;
+    virtual Output OutputState() = 0;
+};
+
+class FramePacer {
+public:
+    // Without a link every frame counts as taken at once (a display without a
+    // line behind it).
+    explicit FramePacer(Clock& clock, FrameLink* link = nullptr);
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
+
+    // --- the program's side
+    // Called as output runs without waits, once a line or a chunk: true when
+    // a frame should go out now. That is when a frame's time (about a 60th of
+    // a second) has passed since the last one was shown or since output went
+    // on after a wait, the terminal has taken the last frame, and ten times
+    // as long has passed as that frame took to arrive.
+    bool FrameDue();
+    // The program has shown its grid (before a wait, or a frame that was due):
+    // output that follows starts the frame clock afresh, so the time spent
+    // waiting is no part of a frame and a page after a pause goes out whole.
+    void Shown();
+
+    // --- the terminal's side
+    // A frame has been written to the terminal.
+    void FrameWritten();
+    // What a wait should watch while the last frame is on its way: look again
+    // after lookInMs (-1: no need), and wake as soon as the terminal accepts
+    // output again (untilWritable), which is when a held line lets it go.
+    struct Watch {
+        int lookInMs = -1;
+        bool untilWritable = false;
+    };
+    Watch WhileWaiting();
+    // True when the terminal has taken the frame in flight (or there is none).
+    bool FrameTaken();
+    // How long the terminal took to take the last frame, in milliseconds; 0
+    // when it took it at once or that is not known.
+    int TransitMs() const { return transitMs_; }
+
+private:
+    Clock& clock_;
+    FrameLink* link_;
+    // The frame in flight: written and not yet seen taken.
+    bool inFlight_ = false;
+    bool seenQueued_ = false;  // seen waiting at least once: its transit counts
+    std::uint64_t sentMs_ = 0;
+    int transitMs_ = 0;
+    // Running output: when the last frame was shown or output went on after
+    // it, whether it has gone on since, and the calls since it did.
+    std::uint64_t shownMs_ = 0;
+    bool resumed_ = false;
+    unsigned dueChecks_ = 0;
+};
+
+}  // namespace tv
