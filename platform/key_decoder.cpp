@@ -361,6 +361,10 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& out, bool
         return length;
     }
     Parameters params = ParseParameters(std::string_view(s).substr(2, paramEnd - 2));
+    if ((params.marker == '?' || params.marker == '=') && last == 'c' && paramEnd == i) {
+        ++attributeAnswers_;  // the terminal's answer to the request sent after a frame
+        return length;
+    }
     if (params.marker == '<') {
         if ((last == 'M' || last == 'm') && params.numbers.size() >= 3)
             EmitMouse(out, params.numbers[0], last == 'm', params.numbers[1], params.numbers[2]);

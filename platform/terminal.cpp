@@ -32,6 +32,10 @@ constexpr int kStallMs = 5000;            // output that makes no progress for t
 constexpr int kWriteWaitMs = 100;         // a wait for the terminal to take output, between checks
 constexpr int kBackgroundCheckMs = 500;   // in the background: how often to look for the foreground
 constexpr std::size_t kPendingMax = 512;  // events waiting to be read (a few KB)
+constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on their way
+// The primary device attributes request sent after a frame of running
+// output; the terminal answers it once it has read the frame.
+constexpr std::string_view kAnswerRequest = "\x1b[c";
 
 bool terminalOpen = false;
 
@@ -222,8 +226,23 @@ void Terminal::RebuildControlStrings() {
 
 void Terminal::Restore() {
     if (!active_) return;
+    AwaitAnswers();
     active_ = false;
     signals::RestoreTerminal(kRestoreBudgetMs);
+}
+
+void Terminal::AwaitAnswers() {
+    // What arrives meanwhile is read and dropped with the program.
+    const std::uint64_t deadline = NowMs() + kAnswerDrainMs;
+    while (!closed_ && !stalled_ && signals::Active() && !signals::HungUp() && pacer_.AwaitsAnswers()) {
+        const std::uint64_t now = NowMs();
+        if (now >= deadline) return;
+        pollfd in{channel_.readFd, POLLIN, 0};
+        const int ready = poll(&in, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && !(in.revents & POLLIN)) return;  // hung up: nothing more comes
+        if (ready > 0) ReadInput();
+    }
 }
 
 // Writes without ever blocking: while the terminal takes no more, waits a
@@ -344,8 +363,10 @@ void Terminal::Present(const CellGrid& grid) {
     fullRedraw_ = false;
     shown_ = grid;
     if (bytes.empty()) return;
+    const bool ask = pacer_.AsksAnswer();
+    if (ask) bytes += kAnswerRequest;
     WriteOut(bytes);
-    pacer_.FrameWritten();
+    pacer_.FrameWritten(ask);
 }
 
 FrameLink::Output Terminal::OutputState() {
@@ -376,7 +397,8 @@ bool Terminal::EnableMouse() {
     return true;
 }
 
-void Terminal::TakeEvents(const std::vector<InputEvent>& events) {
+void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
+    for (int answers = decoder_.TakeAttributeAnswers(); answers > 0; --answers) pacer_.Answered();
     for (const InputEvent& e : events) {
         // A click on the size notice means nothing; keys are kept for later,
         // as many as a keyboard buffer would hold, and the rest dropped.
@@ -396,7 +418,7 @@ void Terminal::ReadInput() {
     char buffer[4096];
     ssize_t n = read(channel_.readFd, buffer, sizeof buffer);
     if (n > 0) {
-        TakeEvents(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
+        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;  // end of input or an error: the terminal has gone
     }
@@ -410,7 +432,7 @@ void Terminal::ReadWhatHasArrived() {
         if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
         ReadInput();
     }
-    TakeEvents(decoder_.Check(NowMs()));
+    TakeDecoded(decoder_.Check(NowMs()));
 }
 
 std::optional<InputEvent> Terminal::NextDeliverable() {
@@ -463,7 +485,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             stalled_ = false;
             Redraw();
         }
-        TakeEvents(decoder_.Check(NowMs()));
+        TakeDecoded(decoder_.Check(NowMs()));
     }
 }
 

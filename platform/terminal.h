@@ -89,7 +89,8 @@ public:
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as
-    // before). Safe to call more than once; later Presents draw nothing.
+    // before), once the answers to the frames' requests have come. Safe to
+    // call more than once; later Presents draw nothing.
     void Restore();
     // The terminal's input descriptor (for the console's Caps Lock ioctls).
     int Fd() const { return inFd_; }
@@ -115,13 +116,18 @@ private:
     // the terminal accepts output without waiting (POLLOUT, for a
     // pseudo-terminal whose reader has stopped it).
     Output OutputState() override;
+    void ReadArrived() override { ReadWhatHasArrived(); }
+    // Reads until the answers still on their way have come (for a bounded
+    // time), before the terminal is given back.
+    void AwaitAnswers();
     void HandleSignalFlags();
     void CheckSize();
     void ShowSizeNotice(int columns, int rows);
     void Redraw();
     void ReadInput();
     void ReadWhatHasArrived();
-    void TakeEvents(const std::vector<InputEvent>& events);
+    // What the decoder made of the bytes: the events kept, the answers to the pacer.
+    void TakeDecoded(const std::vector<InputEvent>& events);
     void DropKeys();
     std::optional<InputEvent> NextDeliverable();
 

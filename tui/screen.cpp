@@ -210,6 +210,21 @@ void FillCells(Cell* cells, const char* chars, std::size_t count, std::uint8_t a
 
 }  // namespace
 
+bool Screen::PrintsAsIs(std::string_view text) {
+    if (reverse_ || PlainRunLength(text) != text.size()) return false;
+    // Text with nothing to expand comes back from the expansion as itself.
+    const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
+    return expanded.data() == text.data() && expanded.size() == text.size();
+}
+
+bool Screen::AtBlankBottomRow() const {
+    if (grid_.cursorColumn != 1 || grid_.cursorRow != kRows) return false;
+    const Cell blank{' ', CurrentAttribute()};
+    for (int column = 1; column <= kColumns; ++column)
+        if (At(column, kRows) != blank) return false;
+    return true;
+}
+
 std::size_t Screen::PrintPlainRun(std::string_view text) {
     // Ordinary characters go straight into the cells of the cursor's row, a
     // row's worth at a time; the last column (where the cursor wraps) and a

@@ -67,6 +67,19 @@ public:
     // of a command's output), so it is still seen running: sends the grid when
     // the pacer has a frame due.
     void PresentIfDue();
+    // The same question without the sending, for output that lays out only
+    // what a frame will show: true when the pacer has a frame due now.
+    bool FrameDue() { return pacer_.FrameDue(); }
+
+    // For teletype output that skips lines no frame would show: true when
+    // PrintText would put exactly the text's characters into consecutive
+    // cells in the current colour (nothing expanded, no tag, no character
+    // the output acts on).
+    bool PrintsAsIs(std::string_view text);
+    // True when the cursor stands at the start of the bottom row and that row
+    // is blank in the current colour, as scrolling leaves it after a line
+    // printed that way.
+    bool AtBlankBottomRow() const;
 
     const CellGrid& Grid() const {
         Unroll();
@@ -82,10 +95,12 @@ private:
     // The cell at a 1-based column and row of the screen. Scrolling turns the
     // rows as a ring (rowBase_ is the stored row the screen's first row is in),
     // so a line feed at the bottom clears one row instead of moving all of them.
-    Cell& At(int column, int row) {
+    Cell& At(int column, int row) { return grid_.cells[Stored(column, row)]; }
+    const Cell& At(int column, int row) const { return grid_.cells[Stored(column, row)]; }
+    std::size_t Stored(int column, int row) const {
         int stored = row - 1 + rowBase_;
         if (stored >= kRows) stored -= kRows;
-        return grid_.cells[static_cast<std::size_t>(stored * kColumns + column - 1)];
+        return static_cast<std::size_t>(stored * kColumns + column - 1);
     }
     // Puts the rows back in screen order, for everyone who reads the grid whole.
     void Unroll() const;

@@ -172,6 +172,33 @@ TEST(KeyDecoder, UnknownSequencesAndGarbageAreSwallowedWhole) {
     }
 }
 
+TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
+    struct Case {
+        const char* terminal;
+        std::string bytes;
+        int answers;
+    } cases[] = {
+        {"xterm", "a\x1b[?64;1;2;6;9;15;18;21;22c" "b", 1},
+        {"tmux", "\x1b[?1;2c", 1},
+        {"the Linux console", "\x1b[?6c", 1},
+        {"SyncTERM (CTerm)", "\x1b[=67;84;101;114;109;1;316c", 1},
+        {"two answers", "\x1b[?1;2c\x1b[?1;2c", 2},
+        {"secondary attributes, never asked for", "\x1b[>0;10;1c", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string keys = c.bytes.front() == 'a' ? "'a' 'b'" : "(nothing)";
+        for (std::size_t cut = 1; cut <= c.bytes.size(); ++cut) {
+            KeyDecoder decoder;
+            std::vector<InputEvent> got = decoder.Feed(c.bytes.substr(0, cut), 1000);
+            for (const InputEvent& e : decoder.Feed(c.bytes.substr(cut), 1010)) got.push_back(e);
+            for (const InputEvent& e : decoder.Check(9000)) got.push_back(e);
+            EXPECT_EQ(Describe(got), keys) << c.terminal << ", cut at " << cut;
+            EXPECT_EQ(decoder.TakeAttributeAnswers(), c.answers) << c.terminal << ", cut at " << cut;
+            EXPECT_EQ(decoder.TakeAttributeAnswers(), 0) << "counted once";
+        }
+    }
+}
+
 TEST(KeyDecoder, EscapeAloneWaitsForTheDelayThenIsEscape) {
     KeyDecoder decoder;
     EXPECT_EQ(Describe(decoder.Feed("\x1b", 1000)), "(nothing)");
