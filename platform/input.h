@@ -40,7 +40,8 @@ public:
     virtual ~InputSource() = default;
     // Waits at most timeoutMs (negative: without limit) for the next event.
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
-    // Drops every key the terminal has already sent but nobody has read yet.
+    // Drops every key the terminal has already sent but nobody has read yet,
+    // one still being decoded included.
     virtual void DiscardPendingKeys() = 0;
     // True when the terminal can report the mouse; turns reporting on.
     virtual bool EnableMouse() = 0;

@@ -62,6 +62,11 @@ public:
     int MsUntilDeadline(std::uint64_t nowMs) const;
     // True while bytes of an incomplete sequence are held back.
     bool HasPending() const { return !pending_.empty(); }
+    // Drops the key whose bytes are held back. A lone ESC in its wait is taken
+    // for the Escape key (a terminal sends a sequence in one piece), so what
+    // comes next is a key of its own; the start of a longer sequence is
+    // dropped with the bytes that complete it.
+    void DropHeld();
     // The answers to a primary device attributes request decoded since the
     // last call (ESC [ ? ... c, or ESC [ = ... c from a CTerm terminal such as
     // SyncTERM).
@@ -85,6 +90,7 @@ private:
     int escapeDelayMs_;
     Charset charset_;
     std::string pending_;
+    std::size_t droppedBytes_ = 0;  // at the front of pending_: what they decode to is dropped
     int attributeAnswers_ = 0;
     std::uint64_t lastByteMs_ = 0;
     bool delIsDelete_ = false;

@@ -401,7 +401,7 @@ void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
     for (int answers = decoder_.TakeAttributeAnswers(); answers > 0; --answers) pacer_.Answered();
     for (const InputEvent& e : events) {
         // A click on the size notice means nothing; keys are kept for later,
-        // as many as a keyboard buffer would hold, and the rest dropped.
+        // up to kPendingMax events (a paste arrives whole), the rest dropped.
         const bool pointer = e.type == InputEvent::Type::Mouse || e.type == InputEvent::Type::Wheel;
         if (pointer && tooSmall_) continue;
         if (pending_.size() >= kPendingMax) continue;
@@ -505,6 +505,8 @@ void Terminal::DropKeys() {
 void Terminal::DiscardPendingKeys() {
     HandleSignalFlags();
     ReadWhatHasArrived();
+    // A key still being decoded (a lone Esc in its wait) was typed ahead too.
+    decoder_.DropHeld();
     DropKeys();
 }
 

@@ -199,6 +199,29 @@ TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
     }
 }
 
+TEST(KeyDecoder, DroppingWhatIsHeldDropsTheKeyItBegins) {
+    KeyDecoder escape;  // a lone Esc in its wait: the Esc key
+    escape.Feed("\x1b", 1000);
+    escape.DropHeld();
+    EXPECT_EQ(Describe(escape.Feed("x", 1005)), "'x'") << "a key typed after the drop is kept, soon as it comes";
+    EXPECT_EQ(Describe(escape.Check(2000)), "(nothing)");
+
+    KeyDecoder begun;  // the start of a sequence, its rest arriving after the drop
+    begun.Feed("\x1b[", 1000);
+    begun.DropHeld();
+    EXPECT_EQ(Describe(begun.Feed("A" "b", 1005)), "'b'");
+
+    KeyDecoder twice;  // Esc Esc: the first went, the second waits and is dropped
+    EXPECT_EQ(Describe(twice.Feed("\x1b\x1b", 1000)), "Esc");
+    twice.DropHeld();
+    EXPECT_EQ(Describe(twice.Check(2000)), "(nothing)");
+    EXPECT_EQ(Describe(twice.Feed("\x1b[B", 2000)), "Down");
+
+    KeyDecoder nothing;  // nothing held: nothing to drop
+    nothing.DropHeld();
+    EXPECT_EQ(DecodeAllText("\x1b"), Describe(DecodeAll(nothing, "\x1b")));
+}
+
 TEST(KeyDecoder, EscapeAloneWaitsForTheDelayThenIsEscape) {
     KeyDecoder decoder;
     EXPECT_EQ(Describe(decoder.Feed("\x1b", 1000)), "(nothing)");

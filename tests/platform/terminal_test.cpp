@@ -281,6 +281,19 @@ TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     EXPECT_TRUE(pty.WaitFor("B"));
 }
 
+TEST_F(TerminalOnPty, DroppingTypedAheadKeysDropsALoneEscInItsWait) {
+    pty.Type("\r\x1b");  // Enter and Esc in one burst
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, keys::kEnter);
+    terminal->DiscardPendingKeys();  // the Esc waits to be told from a sequence
+    pty.Type("q");
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'q') << "the Esc went with the keys typed ahead; the key after them stays";
+    EXPECT_EQ(terminal->Poll(100), std::nullopt);
+}
+
 TEST_F(TerminalOnPty, FramesOfRunningOutputAskForAnAnswerThatIsNoKey) {
     FramePacer& pacer = terminal->Pacer();
     CellGrid grid;
