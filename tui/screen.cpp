@@ -162,29 +162,30 @@ constexpr std::array<bool, 256> kEndsRun = [] {
     return t;
 }();
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+// Sixteen bytes at a time, in the vector registers GCC and Clang give such a
+// type: true when one of them may end a run (a byte below 14, "<" or "~");
+// the bytes are then looked at one by one.
+using Block = unsigned char __attribute__((vector_size(16)));
 
-// Eight bytes at a time: true when one of them may end a run (a byte below 14,
-// "<" or "~"); the bytes are then looked at one by one.
-bool MayEndRun(std::uint64_t x) {
-    auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t below14 = (x - kOnes * 14) & ~x & kHighs;
-    return (below14 | zeroByte(x ^ (kOnes * '<')) | zeroByte(x ^ (kOnes * '~'))) != 0;
+bool BlockMayEndRun(const char* bytes) {
+    Block x;
+    std::memcpy(&x, bytes, sizeof x);
+    const auto hits = (x < 14) | (x == '<') | (x == '~');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // Length of the run of ordinary characters at the front of the text.
 std::size_t PlainRunLength(std::string_view text) {
+    const std::size_t size = text.size();
     std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (n + 8 <= text.size()) {
-            std::uint64_t x;
-            std::memcpy(&x, text.data() + n, 8);
-            if (MayEndRun(x)) break;
-            n += 8;
-        }
+    if (size >= sizeof(Block)) {
+        while (n + sizeof(Block) <= size && !BlockMayEndRun(text.data() + n)) n += sizeof(Block);
+        // The last bytes as one block that overlaps the one before.
+        if (n + sizeof(Block) > size && !BlockMayEndRun(text.data() + size - sizeof(Block))) return size;
     }
-    while (n < text.size() && !kEndsRun[static_cast<std::uint8_t>(text[n])]) ++n;
+    while (n < size && !kEndsRun[static_cast<std::uint8_t>(text[n])]) ++n;
     return n;
 }
 
