@@ -29,6 +29,10 @@ constexpr std::uint64_t kFirstAnswerMs = 1000;
 // Requests on their way at most; only frames shown at waits, faster than the
 // line carries them, could pile up more.
 constexpr std::size_t kRequestsMax = 16;
+// How long a transit the terminal's answer gave stays the line's: a page
+// shown at a prompt in that time asks nothing, so paging at a reader's pace
+// costs no more than the pages.
+constexpr std::uint64_t kTransitFreshMs = 10000;
 // The clock is read on every 16th call of running output only: enough for a
 // frame rate of about 60 a second while text scrolls, without a clock read
 // per line.
@@ -56,18 +60,27 @@ bool FramePacer::FrameDue() {
     // lines run.
     if (now == lookedMs_) return false;
     lookedMs_ = now;
-    return Taken(now, true);
+    due_ = Taken(now, true);
+    return due_;
 }
 
 void FramePacer::Shown() {
     shownMs_ = clock_.NowMs();
     resumed_ = false;
+    due_ = false;
 }
 
 bool FramePacer::AsksAnswer() {
     if (link_ == nullptr || !resumed_) return false;
-    NoteUnanswered(clock_.NowMs());
-    return answers_ != Answers::NotGiven && requestsMs_.size() < kRequestsMax;
+    const std::uint64_t now = clock_.NowMs();
+    NoteUnanswered(now);
+    if (answers_ == Answers::NotGiven || requestsMs_.size() >= kRequestsMax) return false;
+    // A terminal not known to answer yet is asked once at a time.
+    if (answers_ == Answers::Unknown) return requestsMs_.empty();
+    // A frame of running output is asked for, so that the next one waits
+    // for it; a frame after running output shown at a wait (a page at a
+    // prompt) only to learn the line's transit afresh.
+    return due_ || now - answeredMs_ >= kTransitFreshMs;
 }
 
 void FramePacer::FrameWritten(bool asked) {
@@ -80,6 +93,7 @@ void FramePacer::FrameWritten(bool asked) {
 
 void FramePacer::Answered() {
     answers_ = Answers::Given;
+    answeredMs_ = clock_.NowMs();
     if (requestsMs_.empty()) return;  // the answer to a request given up on
     // Answers come in the order of the requests.
     transitMs_ = static_cast<int>(std::min(clock_.NowMs() - requestsMs_.front(), kTransitMaxMs));

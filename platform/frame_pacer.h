@@ -57,7 +57,8 @@ public:
     // --- the terminal's side
     // Whether the frame about to be written should be followed by the
     // request: frames that show running output are (the next frame waits on
-    // them), others are not (a menu move costs no more than its cells).
+    // them), or the one after it shown at a wait when the transit is not
+    // known afresh; others are not (a menu move costs no more than its cells).
     bool AsksAnswer();
     // A frame has been written to the terminal, followed by the request or not.
     void FrameWritten(bool asked);
@@ -103,6 +104,7 @@ private:
     int transitMs_ = 0;
     Answers answers_ = Answers::Unknown;
     std::deque<std::uint64_t> requestsMs_;  // when each unanswered request was sent, the oldest first
+    std::uint64_t answeredMs_ = 0;          // when the last answer came
     // Running output: when the last frame was shown or output went on after
     // it, whether it has gone on since, the calls since it did, and when the
     // terminal was last looked at for the frame.
@@ -110,6 +112,7 @@ private:
     bool resumed_ = false;
     unsigned dueChecks_ = 0;
     std::uint64_t lookedMs_ = 0;
+    bool due_ = false;  // the frame being shown is one of running output
 };
 
 }  // namespace tv

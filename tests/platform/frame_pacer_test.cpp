@@ -46,6 +46,13 @@ protected:
         }
         return frames;
     }
+    // Running output until a frame is due (at most a clock read's worth of
+    // calls), without sending it.
+    bool Due() {
+        for (int i = 0; i < 16; ++i)
+            if (pacer.FrameDue()) return true;
+        return false;
+    }
     // A page of running output shown at a prompt, answered `transitMs` later
     // by a terminal that answers.
     void AnsweredPage(std::uint64_t transitMs) {
@@ -136,11 +143,13 @@ TEST_F(FramePacerTest, AnAnswerLongOverdueIsGivenUpOn) {
 }
 
 TEST_F(FramePacerTest, AnswersToOlderFramesSetTheTransitAndLeaveTheNewestInFlight) {
+    AnsweredPage(5);
+    clock.Advance(10000);  // the transit is no longer fresh: pages ask again
     Run(16);
-    Present();
+    ASSERT_TRUE(Present());
     clock.Advance(100);
     Run(16);
-    Present();  // a second page before the first was answered
+    ASSERT_TRUE(Present()) << "a second page before the first was answered";
     clock.Advance(100);
     pacer.Answered();
     EXPECT_EQ(pacer.TransitMs(), 200) << "the first page's answer";
@@ -175,8 +184,31 @@ TEST_F(FramePacerTest, ATerminalThatHasNotAnsweredIsPacedByItsOutputQueue) {
     // transit of its own request.
     pacer.Answered();
     EXPECT_EQ(pacer.TransitMs(), 1000);
+    Run(1);
+    clock.Advance(10000);
+    ASSERT_TRUE(Due());
+    EXPECT_TRUE(Present()) << "a frame of running output";
+}
+
+TEST_F(FramePacerTest, ATerminalNotKnownToAnswerIsAskedOnceAtATime) {
     Run(16);
     EXPECT_TRUE(Present());
+    Run(16);
+    EXPECT_FALSE(Present()) << "the first request is still on its way";
+    pacer.Answered();
+    EXPECT_TRUE(pacer.FrameTaken());
+}
+
+TEST_F(FramePacerTest, PagesAtAReadersPaceAskOnlyWhenTheTransitIsNotFresh) {
+    AnsweredPage(300);
+    for (int page = 0; page < 20; ++page) {
+        clock.Advance(400);
+        Run(16);
+        EXPECT_FALSE(Present()) << "page " << page << ": the transit is known";
+    }
+    clock.Advance(2000);
+    Run(16);
+    EXPECT_TRUE(Present()) << "ten seconds after the last answer";
 }
 
 TEST_F(FramePacerTest, AFrameNotTakenHoldsTheNextAndItsTransitSetsThePace) {
@@ -234,7 +266,9 @@ TEST_F(FramePacerTest, AWaitWatchesTheFrameArriveUnlessAnAnswerWillSay) {
 
     // The frame of a terminal that answers: its answer wakes the wait.
     AnsweredPage(5);
-    Run(16);
+    Run(1);
+    clock.Advance(50);
+    ASSERT_TRUE(Due());
     ASSERT_TRUE(Present());
     link.output = FrameLink::Output::Blocked;
     watch = pacer.WhileWaiting();

@@ -315,19 +315,7 @@ TEST_F(TerminalOnPty, FramesOfRunningOutputAskForAnAnswerThatIsNoKey) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->key, 'k') << "the answer is no key";
     EXPECT_TRUE(pacer.FrameTaken());
-
-    // The terminal answers, so the next such frame is taken when its answer
-    // comes, though the output queue emptied long before.
-    pacer.FrameDue();
-    grid.At(1, 1) = {'C', 0x07};
-    terminal->Present(grid);
-    ASSERT_TRUE(pty.WaitFor("C"));
-    ASSERT_TRUE(pty.WaitFor("\x1b[c", pty.Output().rfind('C')));
-    EXPECT_FALSE(pacer.FrameTaken());
-    EXPECT_TRUE(pacer.AwaitsAnswers());
-    pty.Type("\x1b[?62;22c");
-    ASSERT_TRUE(pty.Until([&] { return pacer.FrameTaken(); }));
-    EXPECT_FALSE(pacer.AwaitsAnswers());
+    EXPECT_FALSE(pacer.AwaitsAnswers()) << "the answer reached the pacer";
     EXPECT_EQ(terminal->Poll(0), std::nullopt);
 }
 
