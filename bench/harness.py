@@ -620,12 +620,12 @@ class Bench:
         lt = median([r[0] for r in theirs]) if theirs else None
         cat = self.cat_time(big) if have("cat") else None
         self.rows.append(Row(
-            "Pager Nonstop, %.0f MB, key N to closing prompt (median of %d) <= 0.5 x less +G to the end" % (
+            "Pager Nonstop, %.0f MB, key N to closing prompt (median of %d) <= 0.2 x less +G to the end" % (
                 os.path.getsize(big) / 1e6, ROUNDS),
             "%s ms (CPU %s s)" % (spread([r[1] for r in ours], 1000), spread([r[2] for r in ours], 1, 2)),
             "less +G %s ms (CPU %s s); cat (reference) %s ms" % (
                 spread([r[0] for r in theirs], 1000), spread([r[2] for r in theirs], 1, 2), fmt(ms(cat), 0)),
-            ratio_text(t, lt) + " less", None if lt is None else t <= 0.5 * lt))
+            ratio_text(t, lt) + " less", None if lt is None else t <= 0.2 * lt))
         _, _, _, hwm_small = self.pager_nonstop(small, 60)
         hwm = [r[3] for r in ours]
         top = max(hwm + ([self.big_hwm[1]] if self.big_hwm else []))

@@ -91,10 +91,11 @@ void Pager::ShowNextLine() {
 }
 
 bool Pager::CanHold(std::string_view shown) {
-    // Each held line would be printed on a blank bottom row in the text's
-    // colour and leave one behind, so laying out only the newest of them on
-    // that row, when a frame is due, gives the screen they would all have
-    // given.
+    // Each such line would be printed on a blank bottom row in the text's
+    // colour and leave one behind as it scrolls up, so a line dropped unseen
+    // changes nothing but the row it scrolls away, and the held lines laid
+    // out on that row when a frame is due give the screen all of them would
+    // have given.
     Screen& screen = ui_.screen;
     return nonStop_ && screen.PrintsAsIs(shown) && (heldCount_ > 0 || screen.AtBlankBottomRow());
 }

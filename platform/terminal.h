@@ -3,8 +3,9 @@
 // the ANSI writer), keys and mouse decoded by the key decoder, terminfo for what
 // the terminal can do, signals that restore the terminal before the program
 // ends or stops (platform/signals.h), job control (the terminal is touched only
-// while the program is in the foreground), output that never blocks, and an
-// 80 x 25 screen however large the terminal is.
+// while the program is in the foreground), output that never blocks, frames
+// paced by the terminal's own answers (platform/frame_pacer.h), and an 80 x 25
+// screen however large the terminal is.
 #pragma once
 #include <termios.h>
 
