@@ -8,7 +8,7 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 #include "tui/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

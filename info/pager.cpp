@@ -1,23 +1,28 @@
 // The text file pager: shows one text file on the whole screen
-// like a teletype, 22 lines a page with a More prompt between pages (Continue,
-// Stop or Nonstop), then a closing prompt. It reads one line at a time and keeps
-// nothing else of the file, so a file of any size costs the same memory.
+// like a teletype, 22 lines a page (21 on a screen of 24 rows) with a More
+// prompt between pages (Continue, Stop or Nonstop), then a closing prompt. It
+// reads one line at a time and keeps nothing else of the file, so a file of any
+// size costs the same memory. A prompt that waits while the terminal is resized
+// shows the page again laid out for the new height.
 #include "info/pager.h"
 
 #include "info/packet_folder.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-
 
 namespace tv {
 
 namespace {
 
-constexpr int kLinesPerPage = 22;
 constexpr std::size_t kShownWidth = 79;  // column 80 stays free, so a line never wraps
-constexpr int kPromptRow = 24;
 constexpr int kDefaultAnswerColumn = 42;  // the C of the trailing "[C]"
+
+// A page fills the screen but its last three rows: 22 lines on 25 rows, the
+// More prompt on the row above the last.
+int LinesPerPage(const Screen& screen) { return screen.Size().rows - 3; }
+int PromptRow(const Screen& screen) { return screen.Size().rows - 1; }
 
 constexpr Colours kText{Colour::White, Colour::Black};
 
@@ -59,6 +64,45 @@ void PrintLine(Screen& screen, std::string_view text) {
 
 ScreenEnd EndedBy(std::uint16_t key) { return key == keys::kEscape ? ScreenEnd::Escaped : ScreenEnd::Done; }
 
+// Where teletype output stands: the height of the screen it was printed on and
+// the cursor's row.
+struct PrintedOn {
+    explicit PrintedOn(const Screen& screen) : rows(screen.Size().rows), cursorRow(screen.CursorRow()) {}
+    // How far the output moves up (down when negative) on a screen `newRows`
+    // high: output that has reached the bottom (the screen has scrolled) stays
+    // at the bottom, any other stays at the top.
+    int ShiftFor(int newRows) const { return cursorRow == rows ? rows - newRows : 0; }
+    int rows;
+    int cursorRow;
+};
+
+// The page as it stood when a prompt came, kept while the prompt waits and put
+// back when it ends, each time laid out for the screen's height then.
+class KeptPage {
+public:
+    explicit KeptPage(Screen& screen) : screen_(screen), printed_(screen), handle_(screen.SaveScreen()) {}
+    ~KeptPage() { PutBack(); }
+    KeptPage(const KeptPage&) = delete;
+    KeptPage& operator=(const KeptPage&) = delete;
+    // Shows the page for the screen's height now, and keeps it on.
+    void Show() {
+        screen_.RestoreScreen(handle_);
+        handle_ = screen_.SaveScreen();
+        Fit();
+    }
+
+private:
+    void PutBack() {
+        screen_.RestoreScreen(handle_);
+        Fit();
+    }
+    void Fit() { screen_.ScrollRows(printed_.ShiftFor(screen_.Size().rows), kText); }
+
+    Screen& screen_;
+    PrintedOn printed_;
+    int handle_;
+};
+
 }  // namespace
 
 ScreenEnd ShowTextFile(Services& ui, std::string_view viewFileName) { return Pager(ui, viewFileName).Run(); }
@@ -80,9 +124,9 @@ void Pager::ShowNextLine() {
     const std::string_view shown = std::string_view(line).substr(0, kShownWidth);
     screen.SetColour(kText);
     if (CanHold(shown)) {
-        // Held back; with kRows - 1 lines after it, the oldest held line would
-        // have scrolled off before any frame showed it.
-        if (heldCount_ + 1 < lines_.size()) ++heldCount_;
+        // Held back; with a screen's height less one of lines after it, the
+        // oldest held line would have scrolled off before any frame showed it.
+        if (heldCount_ + 1 < static_cast<std::size_t>(screen.Size().rows)) ++heldCount_;
         else heldFirst_ = (heldFirst_ + 1) % lines_.size();
         return;
     }
@@ -114,13 +158,20 @@ ScreenEnd Pager::ShowClosingPrompt() {
     screen.SetColour(kText);
     PrintLine(screen, " ");
     PrintPieces(screen, kClosingPrompt);
-    return EndedBy(ui_.keyboard.ReadKey());
+    for (;;) {
+        const PrintedOn printed(screen);
+        if (const std::optional<std::uint16_t> key = ui_.keyboard.ReadKeyUnlessResized()) return EndedBy(*key);
+        // Resized: the screen's text and the cursor after the prompt move together.
+        const int shift = printed.ShiftFor(screen.Size().rows);
+        screen.ScrollRows(shift, kText);
+        screen.Locate(screen.CursorColumn(), printed.cursorRow - shift);
+    }
 }
 
 ScreenEnd Pager::Run() {
     // A file that exists but cannot be opened reads as one empty line.
-    if (FileExists(ui_.env, viewFileName_)) {
-        OpenTextFile(ui_.env, pagerFile_, viewFileName_, TextFile::Mode::Read);
+    if (FileExists(viewFileName_)) {
+        OpenTextFile(pagerFile_, viewFileName_, TextFile::Mode::Read);
     } else if (const auto installed = InstalledDocument(ui_.env, viewFileName_)) {
         OpenHostTextFile(pagerFile_, *installed);
     } else {
@@ -131,7 +182,7 @@ ScreenEnd Pager::Run() {
 
     while (!stopPaging_) {
         ShowNextLine();
-        if (++linesOnPage_ >= kLinesPerPage) {
+        if (++linesOnPage_ >= LinesPerPage(screen)) {
             linesOnPage_ = 0;
             if (!nonStop_) MorePrompt();
         }
@@ -154,15 +205,21 @@ ScreenEnd Pager::Run() {
 
 void Pager::MorePrompt() {
     Screen& screen = ui_.screen;
-    const ScreenSnapshot underPrompt(screen);
-    screen.SetColour(kText);
-    screen.Locate(1, kPromptRow);
-    screen.PrintText(std::string(kShownWidth, ' '));
-    screen.Locate(1, kPromptRow);
-    PrintPieces(screen, kMorePrompt);
-    screen.Locate(kDefaultAnswerColumn, kPromptRow);
+    KeptPage underPrompt(screen);
+    std::optional<std::uint16_t> key;
+    for (;;) {
+        const int promptRow = PromptRow(screen);
+        screen.SetColour(kText);
+        screen.Locate(1, promptRow);
+        screen.PrintText(std::string(kShownWidth, ' '));
+        screen.Locate(1, promptRow);
+        PrintPieces(screen, kMorePrompt);
+        screen.Locate(kDefaultAnswerColumn, promptRow);
+        if ((key = ui_.keyboard.ReadKeyUnlessResized())) break;
+        underPrompt.Show();  // resized: the page laid out again, then the prompt
+    }
 
-    switch (ui_.keyboard.ReadKey()) {
+    switch (*key) {
         case 'S':
         case 's':
             stopPaging_ = true;

@@ -1,4 +1,4 @@
-// The text file pager: shows a text file 22 lines a page with a More prompt.
+// The text file pager: shows a text file a page at a time with a More prompt.
 #pragma once
 #include <array>
 #include <string>
@@ -39,9 +39,9 @@ private:
     std::string viewFileName_;
     TextFile pagerFile_;
     // The lines read, as a ring: those held back while Nonstop runs ahead of
-    // the terminal (at most the newest kRows - 1, all that can still be on the
-    // screen when the next frame goes out; older ones have scrolled off
-    // unseen and are never laid out), then room for the next one.
+    // the terminal (at most the newest screen's height less one, all that can
+    // still be on the screen when the next frame goes out; older ones have
+    // scrolled off unseen and are never laid out), then room for the next one.
     std::array<std::string, kRows> lines_;
     std::size_t heldFirst_ = 0;
     std::size_t heldCount_ = 0;

@@ -21,13 +21,18 @@ struct OutputProfile {
     bool actsOnC1 = true;
 };
 
+// The bytes that draw a CP437 byte in this profile: its glyph, or a look-alike
+// where the terminal would act on the byte instead of showing it.
+std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile);
+
 class AnsiWriter {
 public:
     explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}
 
     // The bytes that turn the terminal from showing `shown` into showing `next`.
-    // With shown == nullptr (nothing known about the screen) the screen is
-    // cleared and every cell written.
+    // With shown == nullptr (nothing known about the screen), or a `shown` of
+    // another height, the screen is cleared and every cell written. Only the
+    // grid's rows that are shown (CellGrid::rows) are written.
     std::string Update(const CellGrid* shown, const CellGrid& next);
     // Forgets what the terminal has set (after something else wrote to it):
     // the next Update sets colours, cursor position and visibility afresh.
@@ -49,7 +54,7 @@ public:
     };
     Rendition RenditionOf(std::uint8_t attr) const;
     // The bytes that draw a CP437 byte in this profile.
-    std::string GlyphOf(std::uint8_t ch) const;
+    std::string GlyphOf(std::uint8_t ch) const { return tv::GlyphOf(ch, profile_); }
 
 private:
     void WriteCell(std::string& out, int column, int row, const Cell& cell);

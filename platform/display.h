@@ -13,6 +13,9 @@ public:
     virtual void Bell() = 0;
     // True when colours must be shown as a monochrome display shows them.
     virtual bool Monochrome() const = 0;
+    // The size of the screen the display shows: 25 rows, or 24 on a terminal
+    // of exactly 24.
+    virtual Geometry Size() const { return {}; }
 };
 
 // A display that only keeps the last grid it was given; used by tests.
@@ -21,11 +24,13 @@ public:
     void Present(const CellGrid& grid) override { shown = grid; ++presents; }
     void Bell() override { ++bells; }
     bool Monochrome() const override { return monochrome; }
+    Geometry Size() const override { return size; }
 
     CellGrid shown{};
     int presents = 0;
     int bells = 0;
     bool monochrome = false;
+    Geometry size{};
 };
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -12,8 +13,9 @@ namespace tv {
 
 struct InputEvent {
     // Interrupt: Ctrl+C was pressed. End: the program is asked to end (a
-    // hang-up or a termination request), signal tells which.
-    enum class Type { Key, Mouse, Wheel, Interrupt, End };
+    // hang-up or a termination request), signal tells which. Resize: the
+    // display's size (Display::Size) has changed; row holds its rows.
+    enum class Type { Key, Mouse, Wheel, Interrupt, End, Resize };
     Type type = Type::Key;
     std::uint16_t key = 0;  // Type::Key: the DOS key code
     bool leftDown = false;  // Type::Mouse: left button state after the event
@@ -29,6 +31,7 @@ struct InputEvent {
     }
     static InputEvent Interrupt() { return {Type::Interrupt, 0, false, 1, 1, 0, 0}; }
     static InputEvent End(int signal) { return {Type::End, 0, false, 1, 1, 0, signal}; }
+    static InputEvent Resize(int rows) { return {Type::Resize, 0, false, 1, rows, 0, 0}; }
 };
 
 // The keys that cancel another program while it runs: Esc and Ctrl+C.
@@ -72,6 +75,7 @@ public:
         if (!events.empty()) {
             InputEvent e = events.front();
             events.pop_front();
+            if (e.type == InputEvent::Type::Resize && resizeDisplay) resizeDisplay(e.row);
             return e;
         }
         if (timeoutMs < 0) throw ScriptExhausted();
@@ -105,6 +109,9 @@ public:
     void Wheel(int steps, int column, int row) { events.push_back(InputEvent::Wheel(steps, column, row)); }
     void Interrupt() { events.push_back(InputEvent::Interrupt()); }
     void End(int signal) { events.push_back(InputEvent::End(signal)); }
+    // The terminal made `rows` high: resizeDisplay gives the display that size
+    // as the event is delivered.
+    void Resize(int rows) { events.push_back(InputEvent::Resize(rows)); }
 
     std::deque<InputEvent> events;
     // How many of the next events count as already sent by the terminal, so that
@@ -113,6 +120,7 @@ public:
     bool mouseAvailable = true;
     bool interruptCaught = false;
     int cancelChecks = 0;
+    std::function<void(int rows)> resizeDisplay;
 
 private:
     FakeClock& clock_;

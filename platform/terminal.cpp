@@ -67,9 +67,8 @@ int ReopenTerminal(int fd) {
     return own;
 }
 
-// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
-// LANG, the first that is set), as nl_langinfo gives it; when that locale is
-// not installed, the name's own ".charset" part.
+}  // namespace
+
 std::string LocaleCodeset(const Environment& env) {
     std::string name;
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -88,6 +87,8 @@ std::string LocaleCodeset(const Environment& env) {
     setlocale(LC_CTYPE, previous.c_str());
     return codeset;
 }
+
+namespace {
 
 termios RawModeOf(const termios& saved) {
     termios raw = saved;
@@ -317,15 +318,22 @@ void Terminal::HandleSignalFlags() {
 void Terminal::CheckSize() {
     winsize ws{};
     bool known = ioctl(channel_.writeFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-    bool small = known && (ws.ws_col < kColumns || ws.ws_row < kRows);
+    bool small = known && (ws.ws_col < kColumns || ws.ws_row < kLeastRows);
     if (small) {
         if (!tooSmall_ || ws.ws_col != noticeColumns_ || ws.ws_row != noticeRows_) ShowSizeNotice(ws.ws_col, ws.ws_row);
         tooSmall_ = true;
         return;
     }
-    // A larger terminal shows the screen centred, the rest of it cleared.
+    // A terminal of 24 rows gets a screen of 24 (the program lays its screens
+    // out again when told of the change); a larger one shows the screen of 25
+    // centred, the rest of it cleared.
+    const Geometry size{kColumns, known && ws.ws_row < kRows ? kLeastRows : kRows};
+    if (size != size_) {
+        size_ = size;
+        TellOfResize();
+    }
     const int originColumn = known ? (ws.ws_col - kColumns) / 2 : 0;
-    const int originRow = known ? (ws.ws_row - kRows) / 2 : 0;
+    const int originRow = known ? (ws.ws_row - size_.rows) / 2 : 0;
     const bool moved = originColumn != originColumn_ || originRow != originRow_;
     if (moved) {
         originColumn_ = originColumn;
@@ -340,11 +348,20 @@ void Terminal::CheckSize() {
     }
 }
 
+void Terminal::TellOfResize() {
+    for (InputEvent& e : pending_) {
+        if (e.type != InputEvent::Type::Resize) continue;
+        e = InputEvent::Resize(size_.rows);  // one telling is enough: the program reads the size
+        return;
+    }
+    pending_.push_back(InputEvent::Resize(size_.rows));
+}
+
 void Terminal::ShowSizeNotice(int columns, int rows) {
     noticeColumns_ = columns;
     noticeRows_ = rows;
     std::string text = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    text += "Tanveron needs a terminal of 80 x 25;\r\nthis one is " + std::to_string(columns) + " x " +
+    text += "Tanveron needs a terminal of at least 80 x 24;\r\nthis one is " + std::to_string(columns) + " x " +
             std::to_string(rows) + ".";
     WriteOut(text);
     writer_.Forget();
@@ -359,9 +376,19 @@ void Terminal::Present(const CellGrid& grid) {
     wanted_ = grid;
     haveWanted_ = true;
     if (!active_ || !signals::Active() || closed_ || tooSmall_ || stalled_) return;
-    std::string bytes = writer_.Update(fullRedraw_ ? nullptr : &shown_, grid);
+    // A grid taller than the terminal (drawn before the program took a resize)
+    // shows its top rows until the program draws it for the new height.
+    CellGrid clipped;
+    const CellGrid* next = &grid;
+    if (grid.rows > size_.rows) {
+        clipped = grid;
+        clipped.rows = size_.rows;
+        clipped.cursorRow = std::min(clipped.cursorRow, size_.rows);
+        next = &clipped;
+    }
+    std::string bytes = writer_.Update(fullRedraw_ ? nullptr : &shown_, *next);
     fullRedraw_ = false;
-    shown_ = grid;
+    shown_ = *next;
     if (bytes.empty()) return;
     const bool ask = pacer_.AsksAnswer();
     if (ask) bytes += kAnswerRequest;
@@ -496,7 +523,9 @@ void Terminal::DropKeys() {
     std::deque<InputEvent> kept;
     for (const InputEvent& e : pending_) {
         if (e.type == InputEvent::Type::Mouse) lastMouse = e;
-        if (e.type == InputEvent::Type::Interrupt || e.type == InputEvent::Type::End) kept.push_back(e);
+        if (e.type == InputEvent::Type::Interrupt || e.type == InputEvent::Type::End ||
+            e.type == InputEvent::Type::Resize)
+            kept.push_back(e);
     }
     pending_ = std::move(kept);
     if (lastMouse) pending_.push_back(*lastMouse);

@@ -5,7 +5,7 @@
 // ends or stops (platform/signals.h), job control (the terminal is touched only
 // while the program is in the foreground), output that never blocks, frames
 // paced by the terminal's own answers (platform/frame_pacer.h), and an 80 x 25
-// screen however large the terminal is.
+// screen however large the terminal is (80 x 24 on a terminal of 24 rows).
 #pragma once
 #include <termios.h>
 
@@ -56,6 +56,11 @@ struct TerminalDescription {
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
 
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG, the first that is set), as nl_langinfo(CODESET) gives it; when that
+// locale is not installed, the name's own ".charset" part.
+std::string LocaleCodeset(const Environment& env);
+
 // Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
@@ -75,6 +80,7 @@ public:
     void Present(const CellGrid& grid) override;
     void Bell() override;
     bool Monochrome() const override;
+    Geometry Size() const override { return size_; }
     // The pace of the frames this terminal is sent.
     FramePacer& Pacer() { return pacer_; }
 
@@ -123,6 +129,8 @@ private:
     void AwaitAnswers();
     void HandleSignalFlags();
     void CheckSize();
+    // Queues a Resize event for the program, at most one at a time.
+    void TellOfResize();
     void ShowSizeNotice(int columns, int rows);
     void Redraw();
     void ReadInput();
@@ -147,7 +155,8 @@ private:
     bool fullRedraw_ = true;
     bool tooSmall_ = false;
     int noticeColumns_ = 0, noticeRows_ = 0;
-    // Where the 80 x 25 screen stands on a larger terminal: centred.
+    Geometry size_{};  // the screen the terminal shows
+    // Where the screen stands on a larger terminal: centred.
     int originColumn_ = 0, originRow_ = 0;
     SteadyClock clock_;
     FramePacer pacer_{clock_, this};

@@ -33,7 +33,8 @@ bool Keyboard::PumpOnce(int timeoutMs) {
 }
 
 void Keyboard::Drain() {
-    while (queue_.empty() && !mouseUnseen_ && PumpOnce(0)) {
+    const unsigned resizes = resizes_;
+    while (queue_.empty() && !mouseUnseen_ && resizes_ == resizes && PumpOnce(0)) {
     }
 }
 
@@ -50,6 +51,10 @@ void Keyboard::Take(const InputEvent& e) {
     }
     if (e.type == InputEvent::Type::Key) {
         if (queue_.size() < kKeyQueueSize) queue_.push_back(e.key);
+        return;
+    }
+    if (e.type == InputEvent::Type::Resize) {
+        if (presenter_.FollowDisplaySize()) ++resizes_;
         return;
     }
     if (!mousePresent_) return;  // the mouse counts only once a menu has looked for it
@@ -83,7 +88,15 @@ bool Keyboard::KeyAvailable() {
 
 std::uint16_t Keyboard::ReadKey() {
     for (;;) {
+        if (const std::optional<std::uint16_t> key = ReadKeyUnlessResized()) return *key;
+    }
+}
+
+std::optional<std::uint16_t> Keyboard::ReadKeyUnlessResized() {
+    const unsigned resizes = resizes_;
+    for (;;) {
         Drain();
+        if (resizes_ != resizes) return std::nullopt;
         if (!queue_.empty()) {
             lastKey_ = PopKey();
             return lastKey_;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "platform/cell_grid.h"
 #include "platform/clock.h"
@@ -51,6 +52,10 @@ public:
 
     bool KeyAvailable();
     std::uint16_t ReadKey();
+    // ReadKey, but returns nothing (LastKey untouched) as soon as the screen
+    // changes size while it waits, so that the caller can lay out what it
+    // shows again before it asks once more.
+    std::optional<std::uint16_t> ReadKeyUnlessResized();
     void FlushKeys();
     void PauseForKey();
     void WaitForKey(int ticks);
@@ -99,8 +104,9 @@ private:
     // Takes one event from the input, waiting at most timeoutMs (negative: as
     // long as it takes). True when an event arrived.
     bool PumpOnce(int timeoutMs);
-    // Takes what has already arrived, without waiting, until a key is queued or
-    // a mouse event came (each mouse event is seen by one look at the button).
+    // Takes what has already arrived, without waiting, until a key is queued, a
+    // mouse event came (each mouse event is seen by one look at the button) or
+    // the screen changed size (each size is laid out on its own).
     void Drain();
     // Shows the screen, then waits for the next event.
     void BlockForEvent();
@@ -118,6 +124,7 @@ private:
     bool mousePresent_ = false;
     bool buttonDown_ = false;
     bool mouseUnseen_ = false;  // a mouse event came and nobody has looked yet
+    unsigned resizes_ = 0;      // changes of the screen's size taken so far
     int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
     int wheelSteps_ = 0;

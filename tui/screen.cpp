@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 
 namespace tv {
 
@@ -50,7 +50,34 @@ int ColourTag(std::string_view name) {
 Screen::Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env)
     : display_(display), pacer_(pacer), clock_(clock), env_(env) {}
 
-void Screen::DetectDisplay() { monochrome_ = display_.Monochrome(); }
+void Screen::DetectDisplay() {
+    monochrome_ = display_.Monochrome();
+    FollowDisplaySize();
+}
+
+bool Screen::FollowDisplaySize() {
+    const int rows = std::clamp(display_.Size().rows, kLeastRows, kRows);
+    if (rows == rows_) return false;
+    Unroll();
+    rows_ = rows;
+    grid_.rows = rows;
+    grid_.cursorRow = std::min(grid_.cursorRow, rows_);
+    return true;
+}
+
+void Screen::ScrollRows(int count, Colours blank) {
+    Unroll();
+    const Cell cell{' ', MakeAttr(ColourIndex(blank.fore), ColourIndex(blank.back), false)};
+    const auto shift = static_cast<std::ptrdiff_t>(std::clamp(count, -kRows, kRows)) * kColumns;
+    auto& cells = grid_.cells;
+    if (shift > 0) {
+        std::move(cells.begin() + shift, cells.end(), cells.begin());
+        std::fill(cells.end() - shift, cells.end(), cell);
+    } else if (shift < 0) {
+        std::move_backward(cells.begin(), cells.end() + shift, cells.end());
+        std::fill(cells.begin(), cells.begin() - shift, cell);
+    }
+}
 
 void Screen::ClearScreen(Colours colours) {
     const int fg = ColourIndex(colours.fore), bg = ColourIndex(colours.back);
@@ -80,7 +107,7 @@ void Screen::ResetColour() {
 
 void Screen::Locate(int column, int row) {
     grid_.cursorColumn = std::clamp(column, 1, kColumns);
-    grid_.cursorRow = std::clamp(row, 1, kRows);
+    grid_.cursorRow = std::clamp(row, 1, rows_);
 }
 
 std::uint8_t Screen::CurrentAttribute() const { return MakeAttr(fore_, back_, blink_); }
@@ -219,10 +246,10 @@ bool Screen::PrintsAsIs(std::string_view text) {
 }
 
 bool Screen::AtBlankBottomRow() const {
-    if (grid_.cursorColumn != 1 || grid_.cursorRow != kRows) return false;
+    if (grid_.cursorColumn != 1 || grid_.cursorRow != rows_) return false;
     const Cell blank{' ', CurrentAttribute()};
     for (int column = 1; column <= kColumns; ++column)
-        if (At(column, kRows) != blank) return false;
+        if (At(column, rows_) != blank) return false;
     return true;
 }
 
@@ -294,7 +321,7 @@ void Screen::WriteCell(std::uint8_t c) {
 }
 
 void Screen::LineFeed() {
-    if (grid_.cursorRow < kRows) {
+    if (grid_.cursorRow < rows_) {
         ++grid_.cursorRow;
         return;
     }
@@ -304,14 +331,14 @@ void Screen::LineFeed() {
 void Screen::ScrollUp() {
     // The new bottom row takes the colour of the cell under the cursor, as the
     // PC's teletype output does.
-    const std::uint8_t attr = At(grid_.cursorColumn, kRows).attr;
-    rowBase_ = rowBase_ + 1 == kRows ? 0 : rowBase_ + 1;
+    const std::uint8_t attr = At(grid_.cursorColumn, rows_).attr;
+    rowBase_ = rowBase_ + 1 == rows_ ? 0 : rowBase_ + 1;
     static constexpr std::array<char, kColumns> kBlanks = [] {
         std::array<char, kColumns> b{};
         b.fill(' ');
         return b;
     }();
-    FillCells(&At(1, kRows), kBlanks.data(), kColumns, attr);
+    FillCells(&At(1, rows_), kBlanks.data(), kColumns, attr);
 }
 
 void Screen::PrintRaw(std::string_view text) {
@@ -411,7 +438,7 @@ std::string Screen::Expand(std::string_view text) const { return ExpandText(text
 
 void Screen::Unroll() const {
     if (rowBase_ == 0) return;
-    std::rotate(grid_.cells.begin(), grid_.cells.begin() + rowBase_ * kColumns, grid_.cells.end());
+    std::rotate(grid_.cells.begin(), grid_.cells.begin() + rowBase_ * kColumns, grid_.cells.begin() + rows_ * kColumns);
     rowBase_ = 0;
 }
 
@@ -420,6 +447,15 @@ void Screen::Present() {
     display_.Present(grid_);
     pacer_.Shown();
 }
+
+void Screen::Write(std::string_view text) {
+    PrintRaw(text);
+    PresentIfDue();
+}
+
+void Screen::Tab() { PutChar('\t'); }
+
+void Screen::Show() { Present(); }
 
 void Screen::PresentIfDue() {
     if (pacer_.FrameDue()) Present();

@@ -12,17 +12,31 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
+#include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
 
 namespace tv {
 
-class Screen : public Presenter {
+// The screen is also where a command's output goes when it is not redirected
+// (OutputSink): teletype output at the cursor, sent while it runs.
+class Screen : public Presenter, public OutputSink {
 public:
     // Frames go to the display at the pace the pacer keeps.
     Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env);
 
+    // Reads the display: monochrome or colour, and its size (FollowDisplaySize).
     void DetectDisplay();
+    // Takes the display's size as the screen's. The cells stay where they are:
+    // a screen of 24 rows shows the first 24 of the grid's 25, and the 25th
+    // keeps what was drawn there (the frame's status row) for when the screen
+    // grows again. The cursor stays inside the screen. True when the size changed.
+    bool FollowDisplaySize() override;
+    // The screen's size, the one place every screen takes it from.
+    Geometry Size() const { return {kColumns, rows_}; }
+    // Moves every row of the grid `count` rows up (down when negative); the rows
+    // that come in at the other edge are blank in the colours. The cursor stays.
+    void ScrollRows(int count, Colours blank);
     void ClearScreen(Colours colours);
     void SetColour(Colours colours);
     void ResetColour();
@@ -81,6 +95,12 @@ public:
     // printed that way.
     bool AtBlankBottomRow() const;
 
+    // Command output: PrintRaw of the text, sent when a frame is due; a tab
+    // as PutChar shows it; Show presents.
+    void Write(std::string_view text) override;
+    void Tab() override;
+    void Show() override;
+
     const CellGrid& Grid() const {
         Unroll();
         return grid_;
@@ -92,14 +112,18 @@ public:
     const Environment& Env() const { return env_; }
 
 private:
-    // The cell at a 1-based column and row of the screen. Scrolling turns the
-    // rows as a ring (rowBase_ is the stored row the screen's first row is in),
-    // so a line feed at the bottom clears one row instead of moving all of them.
+    // The cell at a 1-based column and row of the grid. Scrolling turns the
+    // rows of the screen as a ring (rowBase_ is the stored row the screen's
+    // first row is in), so a line feed at the bottom clears one row instead of
+    // moving all of them; a grid row below the screen stays in its place.
     Cell& At(int column, int row) { return grid_.cells[Stored(column, row)]; }
     const Cell& At(int column, int row) const { return grid_.cells[Stored(column, row)]; }
     std::size_t Stored(int column, int row) const {
-        int stored = row - 1 + rowBase_;
-        if (stored >= kRows) stored -= kRows;
+        int stored = row - 1;
+        if (row <= rows_) {
+            stored += rowBase_;
+            if (stored >= rows_) stored -= rows_;
+        }
         return static_cast<std::size_t>(stored * kColumns + column - 1);
     }
     // Puts the rows back in screen order, for everyone who reads the grid whole.
@@ -119,6 +143,7 @@ private:
     const Environment& env_;
     mutable CellGrid grid_;
     mutable int rowBase_ = 0;
+    int rows_ = kRows;  // the screen's height: the grid's first rows_ rows are shown
     std::string expandBuffer_;  // reused, so printing costs no allocation per line
     bool monochrome_ = false;
     int fore_ = 7, back_ = 0;

@@ -22,7 +22,7 @@ void Screen::PutCell(std::uint8_t c, Colours colours) {
     At(grid_.cursorColumn, grid_.cursorRow) = Cell{c, static_cast<std::uint8_t>(attr)};
     if (grid_.cursorColumn < kColumns) {
         ++grid_.cursorColumn;
-    } else if (grid_.cursorRow < kRows) {
+    } else if (grid_.cursorRow < rows_) {
         grid_.cursorColumn = 1;
         ++grid_.cursorRow;
     }

@@ -115,7 +115,7 @@ def screen_state(s):
 def shrink(s):
     s.resize(60, 20)
     s.wait_for(SMALL_NOTICE)
-    assert "needs a terminal of 80 x 25" in s.text()
+    assert "needs a terminal of at least 80 x 24" in s.text()
 
 
 def shrink_and_restore_exactly(s):

@@ -20,22 +20,31 @@ using test::Keys;
 constexpr std::uint8_t kValue = Attr(7, 1);
 constexpr std::uint8_t kHighlight = Attr(15, 2), kNormal = Attr(15, 1);
 
+// On a screen of 24 rows each form looks as on 25, less the last row.
 TEST(OperatorForm, Drawing) {
-    FormApp t;
-    t.Script({keys::kEscape});
-    OperatorForm(t.ui, t.record);
-    // Frame, divider, shadow, the field menu with item 1 highlighted, the masks.
-    EXPECT_TRUE(t.Matches("operator_form"));
-    EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the operator form queues nothing on closing";
+    for (int rows : {kRows, kLeastRows}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        FormApp t;
+        t.StartWithRows(rows);
+        t.Script({keys::kEscape});
+        OperatorForm(t.ui, t.record);
+        // Frame, divider, shadow, the field menu with item 1 highlighted, the masks.
+        EXPECT_TRUE(t.MatchesTop("operator_form"));
+        EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the operator form queues nothing on closing";
+    }
 }
 
 TEST(SystemForm, Drawing) {
-    FormApp t;
-    t.Script({keys::kEscape});
-    SystemForm(t.ui, t.record);
-    // Frame, dividers, shadow, the field menu with item 1 highlighted, the masks.
-    EXPECT_TRUE(t.Matches("system_form"));
-    EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the system form queues nothing on closing";
+    for (int rows : {kRows, kLeastRows}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        FormApp t;
+        t.StartWithRows(rows);
+        t.Script({keys::kEscape});
+        SystemForm(t.ui, t.record);
+        // Frame, dividers, shadow, the field menu with item 1 highlighted, the masks.
+        EXPECT_TRUE(t.MatchesTop("system_form"));
+        EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the system form queues nothing on closing";
+    }
 }
 
 // One row per field of both forms.

@@ -1,7 +1,8 @@
 // The text file pager on the headless display: every screen the user sees while
 // paging through generated files (page prompts, scrolling, the closing prompt),
 // the answers at the More prompt, cut and special lines, missing and unreadable
-// files, and the key left in LastKey.
+// files, and the key left in LastKey; the same on a screen of 24 rows, and
+// a terminal resized between 24 and 25 rows while a prompt waits.
 //
 // A run is stopped at the n-th wait by giving the script n-1 keys: the scripted
 // keyboard throws when the program waits for one it does not have, and the
@@ -10,11 +11,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "info/pager.h"
+#include "platform/install_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_app.h"
 
@@ -56,7 +59,7 @@ std::string Trimmed(std::string s) {
 
 Rows ShownRows(const test::TestApp& t) {
     Rows rows;
-    for (int r = 1; r <= kRows; ++r) rows.push_back(Trimmed(t.Row(r)));
+    for (int r = 1; r <= t.Grid().rows; ++r) rows.push_back(Trimmed(t.Row(r)));
     return rows;
 }
 
@@ -84,18 +87,20 @@ struct Expected {
     Rows screen;
 };
 
-// The screen and the cursor while the pager waits at a prompt.
+// The screen and the cursor while the pager waits at a prompt; the screen is
+// as high as the expectation has rows.
 void ExpectWaiting(const test::TestApp& t, const Expected& e) {
-    ASSERT_EQ(e.screen.size(), static_cast<std::size_t>(kRows)) << "bad expectation";
+    const int rows = static_cast<int>(e.screen.size());
+    ASSERT_EQ(t.Grid().rows, rows) << "the screen's height";
     EXPECT_EQ(Joined(ShownRows(t)), Joined(e.screen));
     const CellGrid& s = t.Grid();
     if (e.wait == Wait::More) {
         EXPECT_EQ(s.cursorColumn, 42) << "on the C of [C]";
-        EXPECT_EQ(s.cursorRow, 24);
+        EXPECT_EQ(s.cursorRow, rows - 1);
         return;
     }
     int promptRow = 0;
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= rows; ++r)
         if (e.screen[static_cast<std::size_t>(r - 1)] == kClosing) promptRow = r;
     EXPECT_EQ(s.cursorColumn, 27) << "right after the closing prompt";
     EXPECT_EQ(s.cursorRow, promptRow);
@@ -103,17 +108,21 @@ void ExpectWaiting(const test::TestApp& t, const Expected& e) {
 }
 
 // Every wait of a run in turn, each earlier one answered with the given key;
-// after the last wait the pager returns.
+// after the last wait the pager returns. The screen has as many rows as the
+// expected screens.
 void ExpectRun(const std::string& bytes, std::uint16_t answer, const std::vector<Expected>& waits) {
     test::ScratchFolder folder;
     folder.Write("PAGE.TVR", bytes);
+    const int rows = static_cast<int>(waits.front().screen.size());
     for (std::size_t n = 0; n < waits.size(); ++n) {
         SCOPED_TRACE("wait " + std::to_string(n + 1));
         test::TestApp t;
+        t.StartWithRows(rows);
         ASSERT_FALSE(RunPager(t, "PAGE.TVR", std::vector<std::uint16_t>(n, answer))) << "returned too early";
         ExpectWaiting(t, waits[n]);
     }
     test::TestApp t;
+    t.StartWithRows(rows);
     const std::size_t descriptors = test::OpenDescriptors();
     EXPECT_TRUE(RunPager(t, "PAGE.TVR", std::vector<std::uint16_t>(waits.size(), answer)))
         << "still waiting after the last expected prompt:\n"
@@ -124,7 +133,11 @@ void ExpectRun(const std::string& bytes, std::uint16_t answer, const std::vector
 
 const Expected kFirstPage{Wait::More, Layout({Lines(1, 22), Blank(1), Text(kMore), Blank(1)})};
 const Expected kSecondPage{Wait::More, Layout({Blank(2), Lines(23, 43), Text(kMore), Blank(1)})};
+// On 24 rows: 21 lines a page, the More prompt on row 23.
+const Expected kFirstPageOf24{Wait::More, Layout({Lines(1, 21), Blank(1), Text(kMore), Blank(1)})};
+const Expected kSecondPageOf24{Wait::More, Layout({Blank(2), Lines(22, 41), Text(kMore), Blank(1)})};
 
+// The expectations on 25 rows, then on 24.
 TEST(Pager, PagesScrollAndPromptsForEveryLength) {
     struct Case {
         int lines;
@@ -139,9 +152,20 @@ TEST(Pager, PagesScrollAndPromptsForEveryLength) {
           {Wait::Closing, Layout({Lines(3, 22), Blank(2), Lines(23, 23), Blank(1), Text(kClosing)})}}},
         {44, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Blank(1), Lines(23, 44), Blank(1), Text(kClosing)})}}},
         {45, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Lines(23, 45), Blank(1), Text(kClosing)})}}},
+
+        {0, {{Wait::Closing, Layout({Blank(2), Text(kClosing), Blank(21)})}}},
+        {20, {{Wait::Closing, Layout({Lines(1, 20), Blank(1), Text(kClosing), Blank(2)})}}},
+        {21, {kFirstPageOf24, {Wait::Closing, Layout({Lines(2, 21), Blank(3), Text(kClosing)})}}},
+        {22,
+         {kFirstPageOf24,
+          {Wait::Closing, Layout({Lines(3, 21), Blank(2), Lines(22, 22), Blank(1), Text(kClosing)})}}},
+        {42,
+         {kFirstPageOf24, kSecondPageOf24,
+          {Wait::Closing, Layout({Blank(1), Lines(22, 42), Blank(1), Text(kClosing)})}}},
+        {43, {kFirstPageOf24, kSecondPageOf24, {Wait::Closing, Layout({Lines(22, 43), Blank(1), Text(kClosing)})}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lines) + " lines");
+        SCOPED_TRACE(std::to_string(c.lines) + " lines on " + std::to_string(c.waits.front().screen.size()) + " rows");
         ExpectRun(NumberedFile(c.lines), keys::kEnter, c.waits);
     }
 }
@@ -176,11 +200,78 @@ TEST(Pager, ColoursOfLinesAndPrompts) {
     ASSERT_FALSE(RunPager(t, "PAGE.TVR", {}));
     // The heading's own colours, the page in white, the prompt's pieces.
     EXPECT_TRUE(t.Matches("pager_more_prompt"));
+    test::TestApp short24;
+    short24.StartWithRows(kLeastRows);
+    ASSERT_FALSE(RunPager(short24, "PAGE.TVR", {}));
+    EXPECT_TRUE(short24.Matches("pager_more_prompt_24_rows"));
 
     test::TestApp done;
     ASSERT_TRUE(RunPager(done, "PAGE.TVR", {'c', keys::kEnter}));
     EXPECT_TRUE(done.Matches("pager_closing_prompt"));
     EXPECT_EQ(done.ui.screen.CurrentAttribute(), Attr(15, 0)) << "the colour stays as the prompt left it";
+}
+
+// A terminal resized while a prompt waits: the page is laid out for the new
+// height (text that has reached the bottom stays at the bottom, other text at
+// the top), the prompt comes on its row, and paging goes on in the new height.
+// Each step is a resize or an answer, and the screen the pager then waits at.
+TEST(Pager, ResizedWhileAPromptWaits) {
+    struct Step {
+        int resizeTo;  // 0: the step is the answer
+        std::uint16_t answer;
+        Expected then;
+    };
+    auto resize = [](int rows, Expected then) { return Step{rows, 0, std::move(then)}; };
+    auto answer = [](Expected then) { return Step{0, keys::kEnter, std::move(then)}; };
+    const Expected firstPageShownOn25{Wait::More, Layout({Lines(1, 21), Blank(2), Text(kMore), Blank(1)})};
+    const Expected secondPageShownOn25{Wait::More, Layout({Blank(3), Lines(22, 41), Text(kMore), Blank(1)})};
+    const Expected secondPageShownOn24{Wait::More, Layout({Blank(1), Lines(23, 43), Text(kMore), Blank(1)})};
+    const Expected longClosing{Wait::Closing, Layout({Lines(23, 45), Blank(1), Text(kClosing)})};
+    struct Case {
+        const char* name;
+        int lines, startRows;
+        Expected start;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"24 -> 25 -> 24 on the first page, then paging in 24",
+         100, kLeastRows, kFirstPageOf24,
+         {resize(kRows, firstPageShownOn25), resize(kLeastRows, kFirstPageOf24), answer(kSecondPageOf24)}},
+        {"24 -> 25 -> 24 -> 25 on a later page, then paging in 25",
+         100, kLeastRows, kFirstPageOf24,
+         {answer(kSecondPageOf24), resize(kRows, secondPageShownOn25), resize(kLeastRows, kSecondPageOf24),
+          resize(kRows, secondPageShownOn25),
+          answer({Wait::More, Layout({Lines(41, 63), Text(kMore), Blank(1)})})}},
+        {"25 -> 24 -> 25 -> 24 on a later page, then paging in 24",
+         100, kRows, kFirstPage,
+         {answer(kSecondPage), resize(kLeastRows, secondPageShownOn24), resize(kRows, kSecondPage),
+          resize(kLeastRows, secondPageShownOn24),
+          answer({Wait::More, Layout({Lines(43, 64), Text(kMore), Blank(1)})})}},
+        {"the closing prompt on the last row stays on the last row",
+         45, kRows, kFirstPage,
+         {answer(kSecondPage), answer(longClosing),
+          resize(kLeastRows, {Wait::Closing, Layout({Lines(24, 45), Blank(1), Text(kClosing)})}),
+          resize(kRows, {Wait::Closing, Layout({Blank(1), Lines(24, 45), Blank(1), Text(kClosing)})})}},
+        {"a closing prompt higher up stays where it is",
+         3, kRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(20)})},
+         {resize(kLeastRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(19)})}),
+          resize(kRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(20)})})}},
+    };
+    test::ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("PAGE.TVR", NumberedFile(c.lines));
+        for (std::size_t n = 0; n <= c.steps.size(); ++n) {
+            SCOPED_TRACE("after step " + std::to_string(n));
+            test::TestApp t;
+            t.StartWithRows(c.startRows);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (c.steps[i].resizeTo != 0) t.input.Resize(c.steps[i].resizeTo);
+                else t.input.Key(c.steps[i].answer);
+            }
+            ASSERT_FALSE(RunPager(t, "PAGE.TVR", {}));
+            ExpectWaiting(t, n == 0 ? c.start : c.steps[n - 1].then);
+        }
+    }
 }
 
 // What the answer at the first More prompt of a 60-line file leads to.
@@ -373,6 +464,26 @@ TEST(Pager, MissingFile) {
         EXPECT_EQ(answered.ui.keyboard.LastKey(), keys::kEscape);
         EXPECT_EQ(end, ScreenEnd::Escaped);
         EXPECT_FALSE(answered.ui.screen.Grid().cursorVisible) << "left as it was";
+    }
+}
+
+// A document the working folder lacks comes from the packet installed beside
+// the program, or from the folder TANVERON_PACKET names.
+TEST(Pager, MissingDocumentComesFromTheInstalledPacket) {
+    test::ScratchFolder folder;
+    const std::filesystem::path program = folder.Path() / "tree" / "bin";
+    const std::filesystem::path installed = InstalledPacketFolder(program.string());
+    const std::filesystem::path named = folder.Path() / "named";
+    for (const auto& [where, text] : {std::pair{installed, "Installed history"}, std::pair{named, "Named history"}}) {
+        std::filesystem::create_directories(where);
+        std::ofstream(where / "history.tvr", std::ios::binary) << text << "\r\n";
+    }
+    for (const bool namedByVariable : {false, true}) {
+        test::TestApp t;
+        t.env.programFolder = program.string();
+        if (namedByVariable) t.env.Set("TANVERON_PACKET", named.string());
+        ASSERT_FALSE(RunPager(t, "HISTORY.TVR", {}));
+        EXPECT_EQ(Trimmed(t.Row(1)), namedByVariable ? "Named history" : "Installed history");
     }
 }
 

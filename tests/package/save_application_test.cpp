@@ -124,10 +124,11 @@ TEST_F(SaveTest, ConfirmationBoxNamesTheFileToForward) {
         {"none", false, false, false, "copied", "", copied},
         {"pkzip only in the current folder", false, false, true, "copied", "", copied},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& c : cases) for (int rows : {kRows, kLeastRows}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(rows) + " rows");
         test::ScratchFolder here;
         test::TestApp program;
+        program.StartWithRows(rows);
         fs::create_directory(here.Path() / "bin");
         if (c.pkzipOnPath) WritePackingProgram(here.Path() / "bin" / "PKZIP", "PKZIP", here.Path() / "log", test::PkzipTool());
         if (c.arjOnPath) WritePackingProgram(here.Path() / "bin" / "ARJ.EXE", "ARJ", here.Path() / "log", kArj);
@@ -142,8 +143,9 @@ TEST_F(SaveTest, ConfirmationBoxNamesTheFileToForward) {
         for (int row = 7; row <= 13; ++row)
             EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(c.lines[static_cast<std::size_t>(row - 7)]))
                 << "row " << row;
-        // The box, its shadow, the shade put back over the notice's top edge.
-        EXPECT_TRUE(program.Matches(std::string("save_box_") + c.golden));
+        // The box, its shadow, the shade put back over the notice's top edge;
+        // on 24 rows the same less the last row.
+        EXPECT_TRUE(program.MatchesTop(std::string("save_box_") + c.golden));
     }
 }
 

@@ -349,7 +349,7 @@ TEST_F(TerminalOnPty, TooSmallShowsNoticeAndKeepsKeysUntilLargeEnough) {
     raise(SIGWINCH);  // the test is not the pty's foreground process group
     pty.Type("k");
     EXPECT_EQ(terminal->Poll(300), std::nullopt);
-    EXPECT_TRUE(pty.WaitFor("Tanveron needs a terminal of 80 x 25;\r\nthis one is 60 x 20."));
+    EXPECT_TRUE(pty.WaitFor("Tanveron needs a terminal of at least 80 x 24;\r\nthis one is 60 x 20."));
 
     std::size_t before = pty.Output().size();
     pty.Resize(100, 30);
@@ -360,6 +360,60 @@ TEST_F(TerminalOnPty, TooSmallShowsNoticeAndKeepsKeysUntilLargeEnough) {
     std::string redraw = pty.Output().substr(before);
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redraw.find('Z'), std::string::npos);
+}
+
+// Rows 24 and 25 of a grid, each a row of its own letter, and the cursor on row 25.
+CellGrid LetteredRows() {
+    CellGrid grid;
+    for (int column = 1; column <= kColumns; ++column) {
+        grid.At(column, 24) = {'X', 0x07};
+        grid.At(column, kRows) = {'Y', 0x70};
+    }
+    grid.cursorRow = kRows;
+    return grid;
+}
+
+TEST_F(TerminalOnPty, ATerminalOf24RowsGetsAScreenOf24AndTellsOfEveryChange) {
+    EXPECT_EQ(terminal->Size(), (Geometry{80, 25}));
+    pty.Resize(80, 24);
+    raise(SIGWINCH);
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, InputEvent::Type::Resize);
+    EXPECT_EQ(e->row, 24);
+    EXPECT_EQ(terminal->Size(), (Geometry{80, 24}));
+
+    // A grid of 25 rows drawn before the program took the change shows its
+    // first 24: nothing is written on a row the terminal does not have.
+    std::size_t before = pty.Output().size();
+    terminal->Present(LetteredRows());
+    ASSERT_TRUE(pty.WaitFor(std::string(80, 'X')));
+    std::string shown = pty.Output().substr(before);
+    EXPECT_EQ(shown.find('Y'), std::string::npos) << "row 25 drawn on a terminal of 24";
+    EXPECT_EQ(shown.find("\x1b[25;"), std::string::npos) << "the cursor put on row 25";
+
+    // A screen of 24 whose grid keeps a 25th row shows it once the terminal
+    // has 25 rows and the program draws for them.
+    pty.Resize(80, 25);
+    raise(SIGWINCH);
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, InputEvent::Type::Resize);
+    EXPECT_EQ(e->row, 25);
+    before = pty.Output().size();
+    terminal->Present(LetteredRows());
+    ASSERT_TRUE(pty.WaitFor(std::string(80, 'Y')));
+
+    // Made too small and back to the same height: nothing to lay out again.
+    pty.Resize(60, 20);
+    raise(SIGWINCH);
+    pty.Type("k");
+    EXPECT_EQ(terminal->Poll(300), std::nullopt);
+    pty.Resize(100, 30);
+    raise(SIGWINCH);
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'k') << "no Resize event for a screen of the same height";
 }
 
 TEST_F(TerminalOnPty, PollReportsAClosedTerminal) {

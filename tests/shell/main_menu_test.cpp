@@ -222,16 +222,41 @@ TEST(MainMenuProgram, ReadableConfigurationIsLoadedWithoutAWord) {
     EXPECT_EQ(t.clock.slept, 0u);
 }
 
+// On a terminal of 24 rows the frame leaves its status row out and nothing else moves.
 TEST(MainMenuProgram, EscAtTheMainMenuLeadsToTheExitQuestion) {
+    for (int rows : {kRows, kLeastRows}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        test::ScratchFolder folder;
+        test::TestApp t;
+        t.display.size.rows = rows;
+        t.input.Key(keys::kEscape);
+        EXPECT_FALSE(t.RunScreen([&] { RunProgram(t.ui); }));  // waiting for the answer
+        std::string row15;
+        for (int c = 1; c <= kColumns; ++c) row15.push_back(static_cast<char>(t.display.shown.At(c, 15).ch));
+        EXPECT_NE(row15.find("Save information to TANVERON.CFG? "), std::string::npos) << row15;
+        // The frame, the main menu under the question, the question's box and shadow.
+        EXPECT_TRUE(t.MatchesTop("exit_question"));
+    }
+}
+
+// A resize between 24 and 25 rows at the main menu: the status row goes and
+// comes back, the rest stays as it was.
+TEST(MainMenuProgram, ResizeBetween24And25RowsAtTheMainMenu) {
     test::ScratchFolder folder;
     test::TestApp t;
-    t.input.Key(keys::kEscape);
-    EXPECT_FALSE(t.RunScreen([&] { RunProgram(t.ui); }));  // waiting for the answer
-    std::string row15;
-    for (int c = 1; c <= kColumns; ++c) row15.push_back(static_cast<char>(t.display.shown.At(c, 15).ch));
-    EXPECT_NE(row15.find("Save information to TANVERON.CFG? "), std::string::npos) << row15;
-    // The frame, the main menu under the question, the question's box and shadow.
-    EXPECT_TRUE(t.Matches("exit_question"));
+    t.display.size.rows = kLeastRows;
+    t.input.Resize(kRows);
+    EXPECT_FALSE(t.RunScreen([&] { RunProgram(t.ui); }));
+    const CellGrid tall = t.display.shown;
+    EXPECT_EQ(tall.rows, kRows);
+    for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(tall.At(c, kRows), (Cell{' ', Attr(0, 7)})) << "column " << c;
+
+    test::TestApp shrunk;
+    shrunk.input.Resize(kLeastRows);
+    EXPECT_FALSE(shrunk.RunScreen([&] { RunProgram(shrunk.ui); }));
+    CellGrid expected = tall;
+    expected.rows = kLeastRows;
+    EXPECT_EQ(shrunk.display.shown, expected);
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ std::string ReadWhole(const std::string& path) {
 
 std::string GoldenText(const CellGrid& grid) {
     std::string out;
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= grid.rows; ++r) {
         std::string row;
         for (int c = 1; c <= kColumns; ++c) row.push_back(static_cast<char>(grid.At(c, r).ch));
         out += Cp437ToUtf8(row) + "\n";
     }
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= grid.rows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             char hex[3];
             std::snprintf(hex, sizeof hex, "%02x", grid.At(c, r).attr);
@@ -52,17 +52,15 @@ std::string GoldenText(const CellGrid& grid) {
     return out;
 }
 
-::testing::AssertionResult MatchesGolden(const CellGrid& grid, const std::string& name) {
-    const std::string actual = GoldenText(grid);
-    const std::string path = GoldenPath(name);
-    if (std::getenv("TANVERON_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return ::testing::AssertionSuccess();
-    }
-    const std::string expected = ReadWhole(path);
-    if (expected.empty())
-        return ::testing::AssertionFailure() << "no golden screen " << path
-                                             << " (run with TANVERON_UPDATE_GOLDEN=1 to write it)";
+namespace {
+
+::testing::AssertionResult NoGolden(const std::string& path) {
+    return ::testing::AssertionFailure() << "no golden screen " << path
+                                         << " (run with TANVERON_UPDATE_GOLDEN=1 to write it)";
+}
+
+// The expected text against the actual, and the lines that differ.
+::testing::AssertionResult Compare(const std::string& expected, const std::string& actual, const std::string& path) {
     if (expected == actual) return ::testing::AssertionSuccess();
     const std::vector<std::string> want = Lines(expected), got = Lines(actual);
     auto failure = ::testing::AssertionFailure();
@@ -73,6 +71,33 @@ std::string GoldenText(const CellGrid& grid) {
         if (w != g) failure << "line " << (i + 1) << "\n  want " << w << "\n  got  " << g << "\n";
     }
     return failure;
+}
+
+}  // namespace
+
+::testing::AssertionResult MatchesGolden(const CellGrid& grid, const std::string& name) {
+    const std::string actual = GoldenText(grid);
+    const std::string path = GoldenPath(name);
+    if (std::getenv("TANVERON_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return ::testing::AssertionSuccess();
+    }
+    const std::string expected = ReadWhole(path);
+    if (expected.empty()) return NoGolden(path);
+    return Compare(expected, actual, path);
+}
+
+::testing::AssertionResult MatchesGoldenTop(const CellGrid& grid, const std::string& name) {
+    if (grid.rows == kRows) return MatchesGolden(grid, name);
+    const std::string path = GoldenPath(name);
+    const std::vector<std::string> golden = Lines(ReadWhole(path));
+    const auto rows = static_cast<std::size_t>(grid.rows);
+    if (golden.size() != 2 * static_cast<std::size_t>(kRows) + 1) return NoGolden(path);
+    std::string expected;
+    for (std::size_t i = 0; i < rows; ++i) expected += golden[i] + "\n";
+    for (std::size_t i = 0; i < rows; ++i) expected += golden[static_cast<std::size_t>(kRows) + i] + "\n";
+    expected += golden.back() + "\n";
+    return Compare(expected, GoldenText(grid), path + " (its first " + std::to_string(rows) + " rows)");
 }
 
 }  // namespace tv::test

@@ -13,7 +13,7 @@ std::string TestApp::Row(int row) const { return Text(1, row, kColumns); }
 
 std::string TestApp::Dump() const {
     std::string s;
-    for (int r = 1; r <= kRows; ++r) s += Row(r) + "\n";
+    for (int r = 1; r <= Grid().rows; ++r) s += Row(r) + "\n";
     return s;
 }
 

@@ -25,7 +25,16 @@ struct TestDevices {
 };
 
 struct TestApp : TestDevices {
-    TestApp() : ui(Devices{display, pacer, input, clock, capsLock, env}) { env.parameters = {"/usr/bin/tanveron"}; }
+    TestApp() : ui(Devices{display, pacer, input, clock, capsLock, env}) {
+        env.parameters = {"/usr/bin/tanveron"};
+        input.resizeDisplay = [this](int rows) { display.size.rows = rows; };
+    }
+    // The display made `rows` high before the screen routine starts, as the
+    // program finds it at start-up.
+    void StartWithRows(int rows) {
+        display.size.rows = rows;
+        ui.screen.DetectDisplay();
+    }
 
     // Runs a screen routine until it returns (true) or waits for input the
     // script does not have (false). The accessors below then read the screen
@@ -55,6 +64,11 @@ struct TestApp : TestDevices {
     std::string Dump() const;
     // The whole grid against the golden screen of that name.
     ::testing::AssertionResult Matches(const std::string& goldenName) const { return MatchesGolden(Grid(), goldenName); }
+    // The grid against the golden screen less the rows the display does not
+    // have (none on 25 rows: the same as Matches).
+    ::testing::AssertionResult MatchesTop(const std::string& goldenName) const {
+        return MatchesGoldenTop(Grid(), goldenName);
+    }
 
     Services ui;
 

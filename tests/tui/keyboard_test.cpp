@@ -180,6 +180,28 @@ TEST_F(KeyboardTest, WithoutAMouseTheButtonIsNeverDown) {
     EXPECT_FALSE(kb.MouseButtonDown());
 }
 
+// A resize taken while a key is awaited: ReadKeyUnlessResized returns at
+// once, each resize on its own and the keys still waiting; ReadKey goes on
+// waiting. Neither changes LastKey for a resize.
+TEST_F(KeyboardTest, AResizeEndsReadKeyUnlessResized) {
+    t.input.Key('a');
+    t.input.Resize(kLeastRows);
+    t.input.Resize(kRows);
+    t.input.Key('b');
+    t.input.Resize(kLeastRows);
+    t.input.Key('c');
+    t.input.Resize(kLeastRows);  // the size it has already: nothing to lay out again
+    t.input.Key(kSentinel);
+    EXPECT_EQ(kb.ReadKeyUnlessResized(), std::optional<std::uint16_t>('a'));
+    EXPECT_EQ(kb.ReadKeyUnlessResized(), std::nullopt);
+    EXPECT_EQ(t.ui.screen.Size().rows, kLeastRows);
+    EXPECT_EQ(kb.ReadKeyUnlessResized(), std::nullopt);
+    EXPECT_EQ(t.ui.screen.Size().rows, kRows);
+    EXPECT_EQ(kb.LastKey(), 'a');
+    EXPECT_EQ(kb.ReadKeyUnlessResized(), std::optional<std::uint16_t>('b'));
+    EXPECT_EQ(KeyNames(Read(2)), "'c' F1") << "ReadKey waits on past a resize";
+}
+
 TEST_F(KeyboardTest, TheScreenIsShownBeforeWaiting) {
     t.ui.screen.Locate(1, 1);
     t.ui.screen.PrintText("Waiting");

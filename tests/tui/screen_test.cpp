@@ -1,4 +1,4 @@
-// Screen output services and text expansion on the headless grid.
+// Screen output services on the headless grid.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,48 +6,11 @@
 
 #include "tests/support/test_app.h"
 #include "tui/boxes.h"
-#include "tui/expand_text.h"
 
 namespace tv {
 namespace {
 
 using test::Attr;
-
-TEST(ExpandText, Cases) {
-    Environment env;
-    env.parameters = {"C:\\TANVERON.EXE", "first"};
-    env.Set("Sysop", "Bob");
-    struct Case {
-        const char* input;
-        const char* expected;
-    } cases[] = {
-        {"100% sure", "100% sure"},
-        {"end%", "end%"},
-        {"50%off", "50"},
-        {"a%%b", "ab"},
-        {"by %SYSOP%!", "by Bob!"},
-        {"[%UNSET_VAR_X%]", "[]"},
-        {"%0|%1|%2", "C:\\TANVERON.EXE|first|"},
-        {"~65~66", "AB"},
-        {"~321", "A"},  // modulo 256
-        {"~<red>", "~<red>"},
-        {"a~bc~", "abc"},
-        {"x%name\r%y", "x"},
-    };
-    std::string buffer;
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExpandText(c.input, env), c.expected) << c.input;
-        EXPECT_EQ(ExpandTextView(c.input, env, buffer), c.expected) << c.input;
-    }
-    EXPECT_EQ(ExpandText(std::string(200, 'x'), env).size(), 128u);
-    // Plain text is used where it stands, cut to the maximum, not copied.
-    const std::string plain(200, 'x');
-    const std::string_view view = ExpandTextView(plain, env, buffer);
-    EXPECT_EQ(view.data(), plain.data());
-    EXPECT_EQ(view.size(), 128u);
-    const std::string late = std::string(130, 'y') + "%SYSOP%";  // past the cut: still plain
-    EXPECT_EQ(ExpandTextView(late, env, buffer).data(), late.data());
-}
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -184,6 +147,58 @@ TEST_F(ScreenTest, LongScrollingKeepsRowsInOrderForEveryReader) {
     EXPECT_EQ(t.Char(5, 23), 0xDA);
     EXPECT_EQ(t.Char(14, 25), 0xD9);
     EXPECT_EQ(t.Text(1, 22, 7), "line 59");
+}
+
+// A screen of 24 rows: teletype output scrolls at row 24 and leaves the grid's
+// 25th row alone, which shows again when the screen grows; the cursor stays
+// inside the screen.
+TEST_F(ScreenTest, AScreenOf24RowsScrollsAboveTheRowItKeeps) {
+    s.FillRect({1, 25, 80, 1}, " ", test::Pc(0, 7));  // a status row, as the frame draws it
+    t.StartWithRows(kLeastRows);
+    EXPECT_EQ(s.Size(), (Geometry{80, 24}));
+    s.Locate(1, 25);
+    EXPECT_EQ(s.CursorRow(), 24) << "no position below the screen";
+    s.Locate(1, 1);
+    for (int n = 1; n <= 30; ++n) {
+        s.PrintText("line " + std::to_string(n));
+        s.PrintRaw("\r\n");
+    }
+    EXPECT_EQ(s.CursorRow(), 24);
+    EXPECT_EQ(t.Text(1, 23, 7), "line 30");
+    EXPECT_EQ(t.Text(1, 1, 7), "line 8 ");
+    s.Present();
+    EXPECT_EQ(t.display.shown.rows, 24);
+    EXPECT_EQ(t.display.shown.cells, s.Grid().cells);
+
+    t.display.size.rows = kRows;
+    EXPECT_TRUE(s.FollowDisplaySize());
+    EXPECT_FALSE(s.FollowDisplaySize()) << "the same size again";
+    EXPECT_EQ(t.Text(1, 23, 7), "line 30") << "nothing moves";
+    EXPECT_EQ(t.Row(25), std::string(80, ' '));
+    EXPECT_EQ(t.Attr(40, 25), Attr(0, 7)) << "the status row kept";
+
+    // Shrunk with the cursor on row 25: it moves up onto the screen.
+    s.Locate(10, 25);
+    t.display.size.rows = kLeastRows;
+    EXPECT_TRUE(s.FollowDisplaySize());
+    EXPECT_EQ(s.CursorColumn(), 10);
+    EXPECT_EQ(s.CursorRow(), 24);
+}
+
+TEST_F(ScreenTest, ScrollRowsMovesTheWholeGrid) {
+    for (int row = 1; row <= kRows; ++row) s.FillRect({1, row, 80, 1}, std::string(1, static_cast<char>('A' + row - 1)), test::Pc(7, 0));
+    s.Locate(3, 4);
+    s.ScrollRows(2, test::Pc(7, 1));
+    EXPECT_EQ(t.Char(1, 1), 'C');
+    EXPECT_EQ(t.Char(80, 23), 'Y');
+    EXPECT_EQ(t.Row(24), std::string(80, ' '));
+    EXPECT_EQ(t.Attr(1, 25), Attr(7, 1));
+    s.ScrollRows(-3, test::Pc(7, 0));
+    EXPECT_EQ(t.Row(3), std::string(80, ' '));
+    EXPECT_EQ(t.Char(1, 4), 'C');
+    EXPECT_EQ(t.Char(1, 25), 'X');
+    EXPECT_EQ(s.CursorColumn(), 3);
+    EXPECT_EQ(s.CursorRow(), 4);
 }
 
 TEST_F(ScreenTest, RunningOutputIsShownWhenTheClockSaysAFrameIsDue) {
