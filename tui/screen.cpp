@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "text/expand_text.h"
 
 namespace tv {
@@ -189,31 +190,15 @@ constexpr std::array<bool, 256> kEndsRun = [] {
     return t;
 }();
 
-// Sixteen bytes at a time, in the vector registers GCC and Clang give such a
-// type: true when one of them may end a run (a byte below 14, "<" or "~");
-// the bytes are then looked at one by one.
-using Block = unsigned char __attribute__((vector_size(16)));
-
-bool BlockMayEndRun(const char* bytes) {
-    Block x;
-    std::memcpy(&x, bytes, sizeof x);
-    const auto hits = (x < 14) | (x == '<') | (x == '~');
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
-
-// Length of the run of ordinary characters at the front of the text.
+// Length of the run of ordinary characters at the front of the text: the
+// bytes below 14 are looked at one by one, since only some of them end a run.
 std::size_t PlainRunLength(std::string_view text) {
-    const std::size_t size = text.size();
     std::size_t n = 0;
-    if (size >= sizeof(Block)) {
-        while (n + sizeof(Block) <= size && !BlockMayEndRun(text.data() + n)) n += sizeof(Block);
-        // The last bytes as one block that overlaps the one before.
-        if (n + sizeof(Block) > size && !BlockMayEndRun(text.data() + size - sizeof(Block))) return size;
+    for (;;) {
+        n += LengthWithout<14, '<', '~'>(text.substr(n));
+        if (n == text.size() || kEndsRun[static_cast<std::uint8_t>(text[n])]) return n;
+        ++n;  // a control character shown as a glyph
     }
-    while (n < size && !kEndsRun[static_cast<std::uint8_t>(text[n])]) ++n;
-    return n;
 }
 
 // Writes the characters into consecutive cells, all in one colour; four cells
