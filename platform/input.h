@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/process.h"
 
 namespace tv {
 
@@ -43,6 +44,9 @@ public:
     virtual ~InputSource() = default;
     // Waits at most timeoutMs (negative: without limit) for the next event.
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
+    // Without waiting: a Ctrl+C (Interrupt) or a request to end that has come,
+    // ahead of the keys typed meanwhile, which stay where they are.
+    virtual std::optional<InputEvent> TakeUrgent() = 0;
     // Drops every key the terminal has already sent but nobody has read yet,
     // one still being decoded included.
     virtual void DiscardPendingKeys() = 0;
@@ -55,6 +59,9 @@ public:
     // far; true when Esc or Ctrl+C was among them. The other keys are dropped,
     // as keys typed ahead are.
     virtual bool CancelRequested() = 0;
+    // While another program runs: what to wait on so that CancelRequested is
+    // asked when a key or a signal can have come (none: never again).
+    virtual WakeSources CancelWakeSources() { return {}; }
     // While on, Ctrl+C does not end the program: it comes as the key Ctrl+C (3).
     virtual void CatchInterrupt(bool on) = 0;
 };
@@ -81,6 +88,14 @@ public:
         if (timeoutMs < 0) throw ScriptExhausted();
         clock_.Advance(static_cast<std::uint64_t>(timeoutMs));
         return std::nullopt;
+    }
+    // The next scripted event, when it is an Interrupt or an End.
+    std::optional<InputEvent> TakeUrgent() override {
+        if (events.empty()) return std::nullopt;
+        const InputEvent e = events.front();
+        if (e.type != InputEvent::Type::Interrupt && e.type != InputEvent::Type::End) return std::nullopt;
+        events.pop_front();
+        return e;
     }
     void DiscardPendingKeys() override {
         for (std::size_t i = 0; i < pendingOnDiscard && !events.empty(); ++i) events.pop_front();

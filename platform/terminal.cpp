@@ -516,6 +516,18 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     }
 }
 
+std::optional<InputEvent> Terminal::TakeUrgent() {
+    HandleSignalFlags();
+    if (closed_) throw TerminalClosed();
+    // Ctrl+C and a request to end are put ahead of every key waiting.
+    if (pending_.empty()) return std::nullopt;
+    const InputEvent::Type first = pending_.front().type;
+    if (first != InputEvent::Type::Interrupt && first != InputEvent::Type::End) return std::nullopt;
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+}
+
 void Terminal::DropKeys() {
     // Keys go; the mouse's last state stays, so a release is not lost, and so
     // do Ctrl+C and a request to end.
@@ -549,6 +561,27 @@ bool Terminal::CancelRequested() {
     });
     DropKeys();
     return cancel;
+}
+
+bool Terminal::InputGone() const {
+    pollfd in{channel_.readFd, POLLIN, 0};
+    return poll(&in, 1, 0) > 0 && !(in.revents & POLLIN) && (in.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+WakeSources Terminal::CancelWakeSources() {
+    WakeSources sources;
+    sources.fds.push_back(signals::WakeFd());
+    // A terminal that has gone with nothing left to read would wake the wait
+    // at once, again and again: the next Poll finds it gone.
+    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp() && !InputGone();
+    if (reading) {
+        sources.fds.push_back(channel_.readFd);
+    } else if (active_) {
+        sources.recheckMs = kBackgroundCheckMs;
+    }
+    const int settle = decoder_.MsUntilDeadline(NowMs());
+    if (settle >= 0) sources.recheckMs = sources.recheckMs < 0 ? settle : std::min(sources.recheckMs, settle);
+    return sources;
 }
 
 void Terminal::CatchInterrupt(bool on) {

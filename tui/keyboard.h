@@ -76,6 +76,10 @@ public:
     // Blocks until some input (a key or a mouse event) has arrived; returns at
     // once when a key or an unseen mouse event is already waiting.
     void WaitForInput();
+    // For long work between two waits: acts on a Ctrl+C or a request to end
+    // that has come meanwhile, as the key readers do (by throwing); keys typed
+    // meanwhile stay waiting.
+    void TakeInterrupts();
 
     // Ctrl+C interrupts the screens (true, the default) or ends the program
     // (false, for the exit question and the save).
@@ -88,6 +92,9 @@ public:
     // While another program runs: true when Esc or Ctrl+C has been typed
     // since the last look; every other key typed meanwhile is dropped.
     bool CancelRequested() { return input_.CancelRequested(); }
+    // What a wait for another program watches so that CancelRequested is
+    // asked when a key can have come, and only then.
+    WakeSources CancelWakeSources() { return input_.CancelWakeSources(); }
     // While on, Ctrl+C is a key (3) that CancelRequested sees, not the end of
     // the program.
     void CatchInterrupt(bool on) { input_.CatchInterrupt(on); }
