@@ -18,18 +18,6 @@ constexpr int kTextColumn = 18;
 constexpr Colours kNotice{Colour::Yellow, Colour::Red};
 constexpr Rect kWritingBox{26, 5, 24, 3};
 
-// While a program runs, Ctrl+C is a key, not the end of the program.
-class InterruptsCaught {
-public:
-    explicit InterruptsCaught(Keyboard& keyboard) : keyboard_(keyboard) { keyboard_.CatchInterrupt(true); }
-    ~InterruptsCaught() { keyboard_.CatchInterrupt(false); }
-    InterruptsCaught(const InterruptsCaught&) = delete;
-    InterruptsCaught& operator=(const InterruptsCaught&) = delete;
-
-private:
-    Keyboard& keyboard_;
-};
-
 // The save shown on the screen: its text at the cursor as a command
 // interpreter shows it, the writing notice kept in view for a moment, and its
 // commands run so that Esc or Ctrl+C ends a program they start.
@@ -47,7 +35,7 @@ public:
     CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) override {
         CommandResult result;
         {
-            const InterruptsCaught caught(ui_.keyboard);
+            const CtrlCScope cancels(ui_.keyboard, CtrlCMode::CancelsProgram);
             result = run();
         }
         ui_.screen.DetectDisplay();
@@ -226,7 +214,7 @@ SaveOutcome SaveAndConfirm(Services& ui, const AppRecord& record) {
 }  // namespace
 
 SaveOutcome SaveApplication(Services& ui, const AppRecord& record) {
-    const InterruptsEnd duringTheSave(ui.keyboard);  // Ctrl+C now ends the program
+    const CtrlCScope duringTheSave(ui.keyboard, CtrlCMode::EndsProgram);
     SaveOutcome outcome;
     {
         const ScreenSnapshot beforeSave(ui.screen);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/process.h"
 
 namespace tv {
@@ -35,9 +36,12 @@ struct InputEvent {
     static InputEvent Resize(int rows) { return {Type::Resize, 0, false, 1, rows, 0, 0}; }
 };
 
-// The keys that cancel another program while it runs: Esc and Ctrl+C.
-constexpr std::uint16_t kCancelEsc = 27;
-constexpr std::uint16_t kCancelCtrlC = 3;
+// What Ctrl+C does. The screens are interrupted: they unwind to the one that
+// catches it (a form to its menu, a menu to the main menu). At the exit
+// question and while a save runs, the program ends at once by SIGINT, the
+// terminal given back and nothing kept. While another program runs, Ctrl+C is
+// the key Ctrl+C (3), which cancels that program as Esc does.
+enum class CtrlCMode { InterruptsScreens, EndsProgram, CancelsProgram };
 
 class InputSource {
 public:
@@ -52,9 +56,6 @@ public:
     virtual void DiscardPendingKeys() = 0;
     // True when the terminal can report the mouse; turns reporting on.
     virtual bool EnableMouse() = 0;
-    // Whether Ctrl+C comes as an Interrupt event (true, the default) or ends
-    // the program at once, the terminal restored (false).
-    virtual void DeliverInterrupts(bool deliver) { (void)deliver; }
     // While another program runs: takes every key the terminal has sent so
     // far; true when Esc or Ctrl+C was among them. The other keys are dropped,
     // as keys typed ahead are.
@@ -62,8 +63,10 @@ public:
     // While another program runs: what to wait on so that CancelRequested is
     // asked when a key or a signal can have come (none: never again).
     virtual WakeSources CancelWakeSources() { return {}; }
-    // While on, Ctrl+C does not end the program: it comes as the key Ctrl+C (3).
-    virtual void CatchInterrupt(bool on) = 0;
+    // Ctrl+C comes as an Interrupt event (InterruptsScreens, the mode at the
+    // start), ends the program (EndsProgram) or comes as the key Ctrl+C
+    // (CancelsProgram).
+    virtual void SetCtrlCMode(CtrlCMode mode) = 0;
 };
 
 // Thrown by ScriptedInput when the program waits for a key the script does not have:
@@ -108,13 +111,13 @@ public:
         for (; pendingOnDiscard > 0 && !events.empty(); --pendingOnDiscard) {
             const InputEvent e = events.front();
             events.pop_front();
-            cancel = cancel || (e.type == InputEvent::Type::Key && (e.key == kCancelEsc || e.key == kCancelCtrlC));
+            cancel = cancel || (e.type == InputEvent::Type::Key && (e.key == keys::kEscape || e.key == keys::kCtrlC));
         }
         pendingOnDiscard = 0;
         ++cancelChecks;
         return cancel;
     }
-    void CatchInterrupt(bool on) override { interruptCaught = on; }
+    void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
 
     void Key(std::uint16_t code) { events.push_back(InputEvent::Key(code)); }
     void Type(const char* text) {
@@ -133,7 +136,7 @@ public:
     // DiscardPendingKeys drops them (keys typed ahead).
     std::size_t pendingOnDiscard = 0;
     bool mouseAvailable = true;
-    bool interruptCaught = false;
+    CtrlCMode ctrlCMode = CtrlCMode::InterruptsScreens;
     int cancelChecks = 0;
     std::function<void(int rows)> resizeDisplay;
 

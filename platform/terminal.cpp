@@ -146,7 +146,7 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const Environmen
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
         return nullptr;
     }
-    signals::CatchInterrupt(true);  // Ctrl+C interrupts the screens
+    signals::CatchInterrupt(true);  // CtrlCMode::InterruptsScreens
     signals::DeliverEndRequests(true);
     Channel channel;
     channel.ownFd = ReopenTerminal(outFd);
@@ -289,8 +289,7 @@ void Terminal::HandleSignalFlags() {
     }
     if (signals::HungUp() && !endDelivered_) closed_ = true;
     if (events.interrupted) {
-        // Ctrl+C: a key for a running program's cancel, else an interrupt of the screens.
-        if (catchingForCancel_) {
+        if (ctrlCMode_ == CtrlCMode::CancelsProgram) {
             if (pending_.size() < kPendingMax) pending_.push_back(InputEvent::Key(keys::kCtrlC));
         } else {
             pending_.push_front(InputEvent::Interrupt());
@@ -584,14 +583,11 @@ WakeSources Terminal::CancelWakeSources() {
     return sources;
 }
 
-void Terminal::CatchInterrupt(bool on) {
-    catchingForCancel_ = on;
-    signals::CatchInterrupt(catchingForCancel_ || deliverInterrupts_);
-}
-
-void Terminal::DeliverInterrupts(bool deliver) {
-    deliverInterrupts_ = deliver;
-    signals::CatchInterrupt(catchingForCancel_ || deliverInterrupts_);
+void Terminal::SetCtrlCMode(CtrlCMode mode) {
+    ctrlCMode_ = mode;
+    // Ending the program is the handler's own: it gives the terminal back and
+    // ends by SIGINT where the program stands.
+    signals::CatchInterrupt(mode != CtrlCMode::EndsProgram);
 }
 
 }  // namespace tv

@@ -94,10 +94,7 @@ public:
     // a recheck when a lone Esc is waiting for the rest of a key, or (in the
     // background) now and then.
     WakeSources CancelWakeSources() override;
-    void CatchInterrupt(bool on) override;
-    // Ctrl+C typed at the terminal as an Interrupt event, or the program's end
-    // (the terminal restored).
-    void DeliverInterrupts(bool deliver) override;
+    void SetCtrlCMode(CtrlCMode mode) override;
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as
@@ -167,9 +164,8 @@ private:
     int originColumn_ = 0, originRow_ = 0;
     SteadyClock clock_;
     FramePacer pacer_{clock_, this};
-    bool deliverInterrupts_ = true;   // Ctrl+C as an Interrupt event for the screens
-    bool catchingForCancel_ = false;  // Ctrl+C as a key, for a running program's cancel
-    bool endDelivered_ = false;       // the request to end has gone to the program
+    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
+    bool endDelivered_ = false;  // the request to end has gone to the program
     bool mouseOn_ = false;
     bool active_ = false;   // the program wants the terminal (until Restore)
     bool closed_ = false;

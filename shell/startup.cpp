@@ -96,7 +96,7 @@ void KeepInterruptedAnswers(const AppRecord& record) {
 }
 
 bool ExitQuestionEndsRun(Services& ui, const AppRecord& record) {
-    const InterruptsEnd fromHereOn(ui.keyboard);
+    const CtrlCScope fromHereOn(ui.keyboard, CtrlCMode::EndsProgram);
     const ScreenSnapshot underQuestion(ui.screen);
     if (!AskExitQuestion(ui)) return true;
     ui.screen.HideCursor();

@@ -18,8 +18,6 @@ constexpr std::uint16_t kPauseBase = 3072;
 constexpr int kMiddleColumn = 41, kMiddleRow = 13;
 constexpr int kKeyQueueSizeSteps = static_cast<int>(kKeyQueueSize);
 
-bool IsExtended(std::uint16_t code) { return (code & 0xFF) == 0 && code != 0; }
-
 }  // namespace
 
 Keyboard::Keyboard(InputSource& input, Clock& clock, Presenter& presenter)
@@ -46,7 +44,8 @@ void Keyboard::BlockForEvent() {
 void Keyboard::Take(const InputEvent& e) {
     if (e.type == InputEvent::Type::End) throw EndRequested{e.signal};
     if (e.type == InputEvent::Type::Interrupt) {
-        if (deliverInterrupts_) throw Interrupted{};
+        // One that came before the mode changed to end the program ends it.
+        if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw Interrupted{};
         throw EndRequested{SIGINT};
     }
     if (e.type == InputEvent::Type::Key) {
@@ -130,7 +129,7 @@ void Keyboard::PauseForKey() {
         BlockForEvent();
     }
     const std::uint16_t key = queue_.front();
-    if (IsExtended(key)) {
+    if (keys::IsExtended(key)) {
         // The character half of an extended key is 0; its scan code stays
         // waiting and is read next as if it were a character.
         lastKey_ = kPauseBase;
@@ -179,15 +178,16 @@ bool Keyboard::MouseButtonDown() {
     return buttonDown_;
 }
 
-InterruptsEnd::InterruptsEnd(Keyboard& keyboard) : keyboard_(keyboard), previous_(keyboard.InterruptsDelivered()) {
-    keyboard_.DeliverInterrupts(false);
+CtrlCScope::CtrlCScope(Keyboard& keyboard, CtrlCMode mode)
+    : keyboard_(keyboard), previous_(keyboard.CurrentCtrlCMode()) {
+    keyboard_.SetCtrlCMode(mode);
 }
 
-InterruptsEnd::~InterruptsEnd() { keyboard_.DeliverInterrupts(previous_); }
+CtrlCScope::~CtrlCScope() { keyboard_.SetCtrlCMode(previous_); }
 
-void Keyboard::DeliverInterrupts(bool deliver) {
-    deliverInterrupts_ = deliver;
-    input_.DeliverInterrupts(deliver);
+void Keyboard::SetCtrlCMode(CtrlCMode mode) {
+    ctrlCMode_ = mode;
+    input_.SetCtrlCMode(mode);
 }
 
 int Keyboard::TakeWheelSteps() {

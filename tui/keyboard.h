@@ -20,30 +20,30 @@ namespace tv {
 // The most keys the queue itself holds, and the most wheel steps kept.
 constexpr std::size_t kKeyQueueSize = 15;
 
-// Thrown by the key readers when Ctrl+C is pressed while interrupts are
-// delivered: the screens unwind (their snapshots restore what lies beneath)
-// to the one that catches it.
+// Thrown by the key readers for Ctrl+C in CtrlCMode::InterruptsScreens: the
+// screens unwind (their snapshots restore what lies beneath) to the one that
+// catches it.
 struct Interrupted {};
-// Thrown when the program is asked to end (by a signal, or Ctrl+C while
-// interrupts end the program): what is to be kept is kept, then it ends.
+// Thrown when the program is asked to end (by a signal, or Ctrl+C in
+// CtrlCMode::EndsProgram): what is to be kept is kept, then it ends.
 struct EndRequested {
     int signal;
 };
 
 class Keyboard;
 
-// For as long as it lives, Ctrl+C ends the program instead of interrupting the
-// screens (the exit question, a save in progress).
-class InterruptsEnd {
+// For as long as it lives, Ctrl+C does what the mode says (platform/input.h);
+// then what it did before.
+class CtrlCScope {
 public:
-    explicit InterruptsEnd(Keyboard& keyboard);
-    ~InterruptsEnd();
-    InterruptsEnd(const InterruptsEnd&) = delete;
-    InterruptsEnd& operator=(const InterruptsEnd&) = delete;
+    CtrlCScope(Keyboard& keyboard, CtrlCMode mode);
+    ~CtrlCScope();
+    CtrlCScope(const CtrlCScope&) = delete;
+    CtrlCScope& operator=(const CtrlCScope&) = delete;
 
 private:
     Keyboard& keyboard_;
-    bool previous_;
+    CtrlCMode previous_;
 };
 
 class Keyboard {
@@ -81,10 +81,9 @@ public:
     // meanwhile stay waiting.
     void TakeInterrupts();
 
-    // Ctrl+C interrupts the screens (true, the default) or ends the program
-    // (false, for the exit question and the save).
-    void DeliverInterrupts(bool deliver);
-    bool InterruptsDelivered() const { return deliverInterrupts_; }
+    // What Ctrl+C does from here on (CtrlCScope sets it for a while).
+    void SetCtrlCMode(CtrlCMode mode);
+    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
 
     // The wheel's steps turned since the last call (negative: up), then forgets
     // them; only menus act on the wheel.
@@ -95,9 +94,6 @@ public:
     // What a wait for another program watches so that CancelRequested is
     // asked when a key can have come, and only then.
     WakeSources CancelWakeSources() { return input_.CancelWakeSources(); }
-    // While on, Ctrl+C is a key (3) that CancelRequested sees, not the end of
-    // the program.
-    void CatchInterrupt(bool on) { input_.CatchInterrupt(on); }
 
     bool MousePresent() const { return mousePresent_; }
     bool MouseLooked() const { return mouseLooked_; }
@@ -135,7 +131,7 @@ private:
     int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
     int wheelSteps_ = 0;
-    bool deliverInterrupts_ = true;
+    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

@@ -12,8 +12,6 @@ namespace tv {
 
 namespace {
 
-bool IsExtended(std::uint16_t key) { return key > 0xFF; }
-
 bool ErasesLast(std::uint16_t key) { return key == keys::kBackspace || key == keys::kLeft; }
 
 // Characters the character output acts on instead of showing them.
@@ -55,7 +53,7 @@ int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maxim
             }
             continue;
         }
-        if (IsExtended(key) || key == 0 || typed.size() >= limit) continue;
+        if (keys::IsExtended(key) || key == 0 || typed.size() >= limit) continue;
         const auto c = static_cast<std::uint8_t>(key);
         typed.push_back(static_cast<char>(c));
         screen.PutChar(c);

@@ -540,7 +540,7 @@ TEST_F(SaveTest, EscWhileTheArchiverRunsEndsItAndSaysPackingFailed) {
     SaveUpToConfirmation();
     EXPECT_TRUE(t.input.events.empty());
     EXPECT_GE(t.input.cancelChecks, 1);
-    EXPECT_FALSE(t.input.interruptCaught) << "Ctrl+C ends the program again after the run";
+    EXPECT_NE(t.input.ctrlCMode, CtrlCMode::CancelsProgram) << "Ctrl+C cancels nothing once the run is over";
     EXPECT_EQ(t.Text(1, 7, 15), "Packing failed.");
     EXPECT_EQ(t.Text(18, 8, kTextWidth), Padded("A file named ABCD1234.APP was created, but it"));
     EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
