@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 
@@ -38,11 +38,6 @@ constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on
 constexpr std::string_view kAnswerRequest = "\x1b[c";
 
 bool terminalOpen = false;
-
-std::uint64_t NowMs() {
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 bool SameDevice(int a, int b) {
     struct stat sa {}, sb {};
@@ -234,9 +229,9 @@ void Terminal::Restore() {
 
 void Terminal::AwaitAnswers() {
     // What arrives meanwhile is read and dropped with the program.
-    const std::uint64_t deadline = NowMs() + kAnswerDrainMs;
+    const std::uint64_t deadline = MonotonicMs() + kAnswerDrainMs;
     while (!closed_ && !stalled_ && signals::Active() && !signals::HungUp() && pacer_.AwaitsAnswers()) {
-        const std::uint64_t now = NowMs();
+        const std::uint64_t now = MonotonicMs();
         if (now >= deadline) return;
         pollfd in{channel_.readFd, POLLIN, 0};
         const int ready = poll(&in, 1, static_cast<int>(deadline - now));
@@ -263,7 +258,7 @@ void Terminal::WriteOut(std::string_view bytes) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            const std::uint64_t now = NowMs();
+            const std::uint64_t now = MonotonicMs();
             if (stallStart == 0) stallStart = now;
             if (now - stallStart >= kStallMs) {
                 stalled_ = true;
@@ -444,7 +439,7 @@ void Terminal::ReadInput() {
     char buffer[4096];
     ssize_t n = read(channel_.readFd, buffer, sizeof buffer);
     if (n > 0) {
-        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
+        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs()));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;  // end of input or an error: the terminal has gone
     }
@@ -458,7 +453,7 @@ void Terminal::ReadWhatHasArrived() {
         if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
         ReadInput();
     }
-    TakeDecoded(decoder_.Check(NowMs()));
+    TakeDecoded(decoder_.Check(MonotonicMs()));
 }
 
 std::optional<InputEvent> Terminal::NextDeliverable() {
@@ -472,13 +467,13 @@ std::optional<InputEvent> Terminal::NextDeliverable() {
 }
 
 std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
-    const std::uint64_t start = NowMs();
+    const std::uint64_t start = MonotonicMs();
     for (bool first = true;; first = false) {
         HandleSignalFlags();
         if (closed_) throw TerminalClosed();
         EnterIfForeground();
         if (auto e = NextDeliverable()) return e;
-        std::uint64_t now = NowMs();
+        std::uint64_t now = MonotonicMs();
         int wait = -1;
         if (timeoutMs >= 0) {
             std::uint64_t elapsed = now - start;
@@ -511,7 +506,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             stalled_ = false;
             Redraw();
         }
-        TakeDecoded(decoder_.Check(NowMs()));
+        TakeDecoded(decoder_.Check(MonotonicMs()));
     }
 }
 
@@ -578,7 +573,7 @@ WakeSources Terminal::CancelWakeSources() {
     } else if (active_) {
         sources.recheckMs = kBackgroundCheckMs;
     }
-    const int settle = decoder_.MsUntilDeadline(NowMs());
+    const int settle = decoder_.MsUntilDeadline(MonotonicMs());
     if (settle >= 0) sources.recheckMs = sources.recheckMs < 0 ? settle : std::min(sources.recheckMs, settle);
     return sources;
 }
