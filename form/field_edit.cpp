@@ -27,17 +27,6 @@ void DrawPickList(Screen& screen, const PickList& list) {
 
 }  // namespace
 
-void PrintLine(Screen& screen, std::string_view text) {
-    screen.PrintText(text);
-    screen.PrintRaw("\r\n");
-    screen.ResetColour();
-}
-
-void PrintLineAt(Screen& screen, Position at, std::string_view text) {
-    screen.Locate(at.column, at.row);
-    PrintLine(screen, text);
-}
-
 void PrintValueAt(Screen& screen, Position at, std::string_view value) {
     screen.Locate(at.column, at.row);
     PrintAsTyped(screen, value);

@@ -8,6 +8,7 @@
 
 #include "record/app_record.h"
 #include "record/field_table.h"
+#include "tui/line_input.h"
 #include "tui/services.h"
 
 namespace tv {
@@ -42,9 +43,6 @@ void ShowFieldValue(Screen& screen, Position valuePos, std::string_view value);
 // Runs the whole edit of one field of the record.
 void EditField(Services& ui, AppRecord& record, const FieldData& data);
 
-// Prints the text at the cursor, then CR LF, then returns to the base colour.
-void PrintLine(Screen& screen, std::string_view text);
-void PrintLineAt(Screen& screen, Position at, std::string_view text);
 // Prints a field's value as it stands (no expansion, no colour tags, as it was
 // typed), then CR LF, then returns to the base colour.
 void PrintValueAt(Screen& screen, Position at, std::string_view value);

@@ -49,10 +49,7 @@ private:
 void DrawWritingNotice(Screen& s) {
     DrawShadowedBox(s, kWritingBox, BoxStyle::Single, {Colour::BrightGreen, Colour::Blue});
     s.SetColour({Colour::BrightWhite, Colour::Blue});
-    s.Locate(28, 6);
-    s.PrintText("Writing TANVERON.CFG");
-    s.PrintRaw("\r\n");
-    s.ResetColour();
+    PrintLineAt(s, {28, 6}, "Writing TANVERON.CFG");
 }
 
 // Printed where the notice left the cursor, in the notice's colours.

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/line_input.h"
+
 namespace tv {
 
 namespace {
@@ -53,13 +55,6 @@ void PrintPieces(Screen& screen, const Piece (&pieces)[N]) {
         screen.SetColour({piece.fore, Colour::Black});
         screen.PrintText(piece.text);
     }
-}
-
-// One line of teletype output at the cursor: the text, then CR LF.
-void PrintLine(Screen& screen, std::string_view text) {
-    screen.PrintText(text);
-    screen.PrintRaw("\r\n");
-    screen.ResetColour();
 }
 
 ScreenEnd EndedBy(std::uint16_t key) { return key == keys::kEscape ? ScreenEnd::Escaped : ScreenEnd::Done; }

@@ -11,6 +11,7 @@
 #include "record/config_file.h"
 #include "shell/main_menu.h"
 #include "tui/boxes.h"
+#include "tui/line_input.h"
 
 namespace tv {
 
@@ -32,10 +33,7 @@ bool WaitForYesOrNo(Keyboard& keyboard) {
 
 void ShowReadError(Screen& s) {
     s.SetColour({Colour::BrightRed, Colour::Black});
-    s.Locate(16, 12);
-    s.PrintText("Error reading TANVERON.CFG - Restoring default values.");
-    s.PrintRaw("\r\n");
-    s.ResetColour();
+    PrintLineAt(s, {16, 12}, "Error reading TANVERON.CFG - Restoring default values.");
     s.Delay(55);
 }
 

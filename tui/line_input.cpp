@@ -68,4 +68,15 @@ void PrintAsTyped(Screen& screen, std::string_view text) {
 
 void CapsLockOff(CapsLock& capsLock) { capsLock.Off(); }
 
+void PrintLine(Screen& screen, std::string_view text) {
+    screen.PrintText(text);
+    screen.PrintRaw("\r\n");
+    screen.ResetColour();
+}
+
+void PrintLineAt(Screen& screen, Position at, std::string_view text) {
+    screen.Locate(at.column, at.row);
+    PrintLine(screen, text);
+}
+
 }  // namespace tv

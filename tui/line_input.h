@@ -17,6 +17,10 @@ int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maxim
 // Prints a typed text at the cursor in the current colour as the echo showed
 // it: every character as it stands, without expansion or colour tags.
 void PrintAsTyped(Screen& screen, std::string_view text);
+// Prints the text at the cursor (or at a place), then CR LF, then returns to
+// the base colour: one line of teletype output.
+void PrintLine(Screen& screen, std::string_view text);
+void PrintLineAt(Screen& screen, Position at, std::string_view text);
 void CapsLockOff(CapsLock& capsLock);
 
 }  // namespace tv
