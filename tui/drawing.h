@@ -26,6 +26,12 @@ enum class Colour : std::uint8_t {
 };
 
 constexpr int ColourIndex(Colour c) { return static_cast<int>(c); }
+// The colour with the bright bit set (white to bright white, black to gray ...).
+constexpr Colour Brightened(Colour c) { return static_cast<Colour>(ColourIndex(c) | 8); }
+// A cell's attribute byte: background x 16 + foreground, the blink bit on top.
+constexpr std::uint8_t CellAttribute(Colour fore, Colour back, bool blink = false) {
+    return static_cast<std::uint8_t>(((ColourIndex(back) * 16 + ColourIndex(fore)) & 0xFF) | (blink ? 0x80 : 0));
+}
 
 // A foreground on a background.
 struct Colours {

@@ -24,12 +24,6 @@ struct BoxChars {
 constexpr BoxChars kSingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr BoxChars kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 
-std::uint8_t MakeAttr(int fg, int bg, bool blink) {
-    int a = (bg * 16 + fg) & 0xFF;
-    if (blink) a |= 0x80;
-    return static_cast<std::uint8_t>(a);
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -68,7 +62,7 @@ bool Screen::FollowDisplaySize() {
 
 void Screen::ScrollRows(int count, Colours blank) {
     Unroll();
-    const Cell cell{' ', MakeAttr(ColourIndex(blank.fore), ColourIndex(blank.back), false)};
+    const Cell cell{' ', CellAttribute(blank.fore, blank.back)};
     const auto shift = static_cast<std::ptrdiff_t>(std::clamp(count, -kRows, kRows)) * kColumns;
     auto& cells = grid_.cells;
     if (shift > 0) {
@@ -81,22 +75,20 @@ void Screen::ScrollRows(int count, Colours blank) {
 }
 
 void Screen::ClearScreen(Colours colours) {
-    const int fg = ColourIndex(colours.fore), bg = ColourIndex(colours.back);
-    fore_ = baseFore_ = fg;
-    back_ = baseBack_ = bg;
+    fore_ = baseFore_ = colours.fore;
+    back_ = baseBack_ = colours.back;
     blink_ = false;
-    const std::uint8_t attr = MakeAttr(fg, bg, false);
+    const std::uint8_t attr = CellAttribute(colours.fore, colours.back);
     for (Cell& cell : grid_.cells) cell = Cell{' ', attr};
     rowBase_ = 0;
     Locate(1, 1);
 }
 
 void Screen::SetColour(Colours colours) {
-    int fg = ColourIndex(colours.fore);
-    const int bg = ColourIndex(colours.back);
-    if (monochrome_ && fg == 9) fg = 15;
-    fore_ = baseFore_ = fg;
-    back_ = baseBack_ = bg;
+    Colour fore = colours.fore;
+    if (monochrome_ && fore == Colour::BrightBlue) fore = Colour::BrightWhite;
+    fore_ = baseFore_ = fore;
+    back_ = baseBack_ = colours.back;
 }
 
 void Screen::ResetColour() {
@@ -111,40 +103,41 @@ void Screen::Locate(int column, int row) {
     grid_.cursorRow = std::clamp(row, 1, rows_);
 }
 
-std::uint8_t Screen::CurrentAttribute() const { return MakeAttr(fore_, back_, blink_); }
+std::uint8_t Screen::CurrentAttribute() const { return CellAttribute(fore_, back_, blink_); }
 
-int Screen::MapTagColour(int fg) const {
-    if (!monochrome_) return fg;
-    if (fg == 0 || fg == 7) return fg;
-    return fg <= 8 ? 7 : 15;
+// A monochrome display shows black, white and bright white: the dark colours
+// (and gray) as white, the bright ones as bright white.
+Colour Screen::MapTagColour(Colour fore) const {
+    if (!monochrome_ || fore == Colour::Black || fore == Colour::White) return fore;
+    return ColourIndex(fore) <= ColourIndex(Colour::Gray) ? Colour::White : Colour::BrightWhite;
 }
 
 bool Screen::ApplyTag(std::string_view rawName) {
     const std::string name = Lower(rawName);
     if (int fg = ColourTag(name); fg >= 0) {
-        fore_ = MapTagColour(fg);
+        fore_ = MapTagColour(static_cast<Colour>(fg));
     } else if (name == "bold") {
-        fore_ = MapTagColour(fore_ | 8);
+        fore_ = MapTagColour(Brightened(fore_));
     } else if (name == "blink") {
         blink_ = true;
     } else if (name == "highlight") {
-        fore_ = 15;
-        back_ = 0;
+        fore_ = Colour::BrightWhite;
+        back_ = Colour::Black;
     } else if (name == "normal") {
         fore_ = baseFore_;
         back_ = baseBack_;
         blink_ = false;
     } else if (name == "reverse") {
-        if (fore_ == 7 && back_ == 0) {
-            fore_ = 0;
+        if (fore_ == Colour::White && back_ == Colour::Black) {
+            fore_ = Colour::Black;
             reverse_ = true;
         }
         baseBack_ = back_;
-        back_ = 7;
+        back_ = Colour::White;
     } else if (name == "underline") {
         if (monochrome_) {
-            fore_ = 1;
-            back_ = 1;
+            fore_ = Colour::Blue;
+            back_ = Colour::Blue;
         }
     } else {
         return false;
@@ -154,7 +147,7 @@ bool Screen::ApplyTag(std::string_view rawName) {
 
 void Screen::PrintText(std::string_view text) {
     const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
-    if (reverse_ && fore_ == 7) fore_ = 0;
+    if (reverse_ && fore_ == Colour::White) fore_ = Colour::Black;
     const std::size_t n = expanded.size();
     std::size_t i = 0;
     while (i < n) {
@@ -362,13 +355,12 @@ void Screen::ShowCursor() { grid_.cursorVisible = true; }
 
 void Screen::DrawBox(Rect rect, BoxStyle style, Colours colours) {
     const auto [column, row, width, height] = rect;
-    int fg = ColourIndex(colours.fore);
-    const int bg = ColourIndex(colours.back);
-    if (monochrome_ && fg == 1) fg = 7;
-    if (monochrome_ && fg == 9) fg = 15;
+    Colour fore = colours.fore;
+    if (monochrome_ && fore == Colour::Blue) fore = Colour::White;
+    if (monochrome_ && fore == Colour::BrightBlue) fore = Colour::BrightWhite;
     const BoxChars& box = style == BoxStyle::Single ? kSingleBox : kDoubleBox;
-    const std::uint8_t inside = MakeAttr(0, bg, false);
-    const std::uint8_t frame = MakeAttr(fg, bg, false);
+    const std::uint8_t inside = CellAttribute(Colour::Black, colours.back);
+    const std::uint8_t frame = CellAttribute(fore, colours.back);
     auto put = [&](int c, int r, std::uint8_t ch, std::uint8_t attr) {
         if (c >= 1 && c <= kColumns && r >= 1 && r <= kRows) At(c, r) = Cell{ch, attr};
     };
@@ -393,8 +385,7 @@ void Screen::FillRect(Rect rect, std::string_view fill, Colours colours) {
     const auto [column, row, width, height] = rect;
     const std::string expanded = Expand(fill);
     if (expanded.empty()) return;
-    const Cell cell{static_cast<std::uint8_t>(expanded[0]),
-                    MakeAttr(ColourIndex(colours.fore), ColourIndex(colours.back), false)};
+    const Cell cell{static_cast<std::uint8_t>(expanded[0]), CellAttribute(colours.fore, colours.back)};
     for (int r = std::max(row, 1); r < row + height && r <= kRows; ++r)
         for (int c = std::max(column, 1); c < column + width && c <= kColumns; ++c) At(c, r) = cell;
 }

@@ -63,9 +63,9 @@ public:
     // The whole colour state (current, base, blink, reverse), so that a routine
     // drawing in colours of its own can leave the caller's colours as they were.
     struct ColourState {
-        int fore, back;
+        Colour fore, back;
         bool blink;
-        int baseFore, baseBack;
+        Colour baseFore, baseBack;
         bool reverse;
     };
     ColourState SaveColours() const;
@@ -135,7 +135,7 @@ private:
     void LineFeed();
     void ScrollUp();
     bool ApplyTag(std::string_view name);
-    int MapTagColour(int fg) const;
+    Colour MapTagColour(Colour fore) const;
 
     Display& display_;
     FramePacer& pacer_;
@@ -146,9 +146,9 @@ private:
     int rows_ = kRows;  // the screen's height: the grid's first rows_ rows are shown
     std::string expandBuffer_;  // reused, so printing costs no allocation per line
     bool monochrome_ = false;
-    int fore_ = 7, back_ = 0;
+    Colour fore_ = Colour::White, back_ = Colour::Black;
     bool blink_ = false;
-    int baseFore_ = 7, baseBack_ = 0;
+    Colour baseFore_ = Colour::White, baseBack_ = Colour::Black;
     bool reverse_ = false;
     std::vector<std::vector<Cell>> saved_;
 };

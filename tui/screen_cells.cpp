@@ -18,8 +18,7 @@ void Screen::RestoreColours(const ColourState& state) {
 }
 
 void Screen::PutCell(std::uint8_t c, Colours colours) {
-    const int attr = (ColourIndex(colours.back) * 16 + ColourIndex(colours.fore)) & 0xFF;
-    At(grid_.cursorColumn, grid_.cursorRow) = Cell{c, static_cast<std::uint8_t>(attr)};
+    At(grid_.cursorColumn, grid_.cursorRow) = Cell{c, CellAttribute(colours.fore, colours.back)};
     if (grid_.cursorColumn < kColumns) {
         ++grid_.cursorColumn;
     } else if (grid_.cursorRow < rows_) {
