@@ -1,4 +1,4 @@
-// Running one command line: expansion, the standard-output redirection, the
+// Running one command given in its parts: the standard-output redirection, the
 // built-in interpreter for internal commands, and the search for a program
 // along PATH, started directly (never through a shell)
 // with its unredirected output written to the output sink (the screen).
@@ -14,7 +14,6 @@
 #include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/unique_fd.h"
-#include "text/expand_text.h"
 
 namespace tv {
 
@@ -168,11 +167,6 @@ CommandResult SearchAndRun(OutputSink& sink, const Environment& env, const Parse
 }
 
 }  // namespace
-
-CommandResult RunCommand(OutputSink& output, const Environment& env, std::string_view commandLine,
-                         const CommandReport& report, const CancelCheck& cancelled) {
-    return RunParsedCommand(output, env, ParseCommandLine(ExpandText(commandLine, env)), report, cancelled);
-}
 
 CommandResult RunParsedCommand(OutputSink& output, const Environment& env, const ParsedCommand& command,
                                const CommandReport& report, const CancelCheck& cancelled) {

@@ -52,14 +52,11 @@ struct CommandResult {
     bool Succeeded() const { return ran && exitCode == 0 && !cancelled; }
 };
 
-// Runs one command line, expanded first, what it writes that is not redirected
-// going to the output (the screen, at the cursor). A program started for it
-// that the cancel check asks to end is ended at once, and reported as Cancelled.
-CommandResult RunCommand(OutputSink& output, const Environment& env, std::string_view commandLine,
-                         const CommandReport& report, const CancelCheck& cancelled = {});
-// Runs a command given in its parts, which are used as they stand: nothing in
-// them is expanded or cut, so a file name holding "%" or "~" reaches the
-// program unchanged.
+// Runs a command given in its parts, what it writes that is not redirected
+// going to the output (the screen, at the cursor). The parts are used as they
+// stand: nothing in them is expanded or cut, so a file name holding "%" or "~"
+// reaches the program unchanged. A program started for it that the cancel
+// check asks to end is ended at once, and reported as Cancelled.
 CommandResult RunParsedCommand(OutputSink& output, const Environment& env, const ParsedCommand& command,
                                const CommandReport& report, const CancelCheck& cancelled = {});
 

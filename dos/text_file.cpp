@@ -1,5 +1,5 @@
 // Text file services: test for a file, open it for reading or writing, read and
-// write one line at a time, test for the end of the text, close; and Substring.
+// write one line at a time, test for the end of the text, close.
 //
 // Reading behaves as if the file were read one byte at a time from the record's
 // Position, but the bytes come through a buffer filled by large positioned reads,
@@ -346,14 +346,6 @@ bool CloseTextFile(TextFile& file) {
         ::close(file.handle);
     ForgetRecord(file);
     return ok;
-}
-
-void Substring(std::string& destination, std::string_view source, std::size_t start, std::size_t count) {
-    if (start == 0 || start > source.size()) {
-        destination.clear();
-        return;
-    }
-    destination.assign(source.substr(start - 1, std::min(count, kTextMax)));
 }
 
 }  // namespace tv

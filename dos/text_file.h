@@ -83,6 +83,5 @@ bool WriteLine(TextFile& file, std::string_view text, std::size_t maximum);
 // For a file open for writing: true when every write and the close succeeded and
 // the file now stands under its name; otherwise the old file is left as it was.
 bool CloseTextFile(TextFile& file);
-void Substring(std::string& destination, std::string_view source, std::size_t start, std::size_t count);
 
 }  // namespace tv

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         i += n;
     }
     CheckEvents(decoder.Check(now + 10000));
-    if (decoder.HasPending()) __builtin_trap();
+    if (decoder.MsUntilDeadline(now + 10000) >= 0) __builtin_trap();  // nothing is held back any more
     return 0;
 }

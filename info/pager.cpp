@@ -113,8 +113,7 @@ ScreenEnd Pager::ShowNotFound() {
 
 void Pager::ShowNextLine() {
     Screen& screen = ui_.screen;
-    lastRead_ = (heldFirst_ + heldCount_) % lines_.size();
-    std::string& line = lines_[lastRead_];
+    std::string& line = lines_[(heldFirst_ + heldCount_) % lines_.size()];
     ReadLine(pagerFile_, line);  // a failed read shows as an empty line
     const std::string_view shown = std::string_view(line).substr(0, kShownWidth);
     screen.SetColour(kText);

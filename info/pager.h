@@ -21,9 +21,6 @@ public:
     // The prompt between two pages; its answer decides how paging goes on.
     void MorePrompt();
 
-    // The line read last, for checking that paging stopped where it should.
-    const std::string& LastLineRead() const { return lines_[lastRead_]; }
-
 private:
     ScreenEnd ShowNotFound();
     void ShowNextLine();
@@ -45,7 +42,6 @@ private:
     std::array<std::string, kRows> lines_;
     std::size_t heldFirst_ = 0;
     std::size_t heldCount_ = 0;
-    std::size_t lastRead_ = 0;
     int linesOnPage_ = 0;
     bool stopPaging_ = false;
     bool nonStop_ = false;

@@ -42,8 +42,6 @@ public:
     // centred. The next Update should redraw everything.
     void SetOrigin(int columnOffset, int rowOffset);
 
-    const OutputProfile& Profile() const { return profile_; }
-
     // How a colour byte is shown: the terminal's attributes for it.
     struct Rendition {
         int fg = -1;  // ANSI colour 0-15, -1 the terminal's default

@@ -38,8 +38,6 @@ public:
     // Milliseconds from nowMs until Check has something to settle; -1 when
     // nothing is held back.
     int MsUntilDeadline(std::uint64_t nowMs) const;
-    // True while bytes of an incomplete sequence are held back.
-    bool HasPending() const { return !pending_.empty(); }
     // Drops the key whose bytes are held back. A lone ESC in its wait is taken
     // for the Escape key (a terminal sends a sequence in one piece), so what
     // comes next is a key of its own; the start of a longer sequence is

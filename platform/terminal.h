@@ -103,7 +103,6 @@ public:
     void Restore();
     // The terminal's input descriptor (for the console's Caps Lock ioctls).
     int Fd() const { return inFd_; }
-    const TerminalDescription& Description() const { return description_; }
 
 private:
     // How the terminal is reached: a descriptor of the program's own, opened

@@ -109,7 +109,6 @@ public:
     int CursorRow() const { return grid_.cursorRow; }
     std::uint8_t CurrentAttribute() const;
     bool Monochrome() const { return monochrome_; }
-    const Environment& Env() const { return env_; }
 
 private:
     // The cell at a 1-based column and row of the grid. Scrolling turns the

@@ -1,6 +1,6 @@
 // Text file services over small fixture files in a scratch folder: reading lines
 // (line ends, limits, Ctrl-Z, read-buffer boundaries), writing lines, opening and
-// closing, DOS name matching on the host, and Substring.
+// closing, and DOS name matching on the host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -400,23 +400,6 @@ TEST_F(TextFileTest, GigabyteFileIsReadWithoutLoadingIt) {
     EXPECT_TRUE(AtEndOfFile(file));
     EXPECT_FALSE(ReadLine(file, line));
     EXPECT_LE(file.readBuffer.capacity(), 1u << 20);
-}
-
-TEST(Substring, Cases) {
-    struct Case {
-        std::string source;
-        std::size_t start, count;
-        std::string expected;
-    } cases[] = {
-        {"abc", 1, 79, "abc"}, {"", 1, 79, ""},     {"abcdef", 2, 3, "bcd"}, {"abcdef", 0, 3, ""},
-        {"abcdef", 6, 9, "f"}, {"abcdef", 7, 1, ""}, {"abcdef", 3, 0, ""},
-        {std::string(200, 'q'), 1, 200, std::string(127, 'q')},
-    };
-    for (const auto& c : cases) {
-        std::string destination = "old";
-        Substring(destination, c.source, c.start, c.count);
-        EXPECT_EQ(destination, c.expected) << c.source << " from " << c.start << " count " << c.count;
-    }
 }
 
 }  // namespace

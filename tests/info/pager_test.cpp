@@ -308,7 +308,7 @@ TEST(Pager, StopReadsNoFurther) {
     const std::size_t descriptors = test::OpenDescriptors();
     Pager pager(t.ui, "PAGE.TVR");
     EXPECT_EQ(pager.Run(), ScreenEnd::Done);
-    EXPECT_EQ(pager.LastLineRead(), LineText(22));
+    EXPECT_EQ(t.Dump().find(LineText(23)), std::string::npos) << t.Dump();
     EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
 }
 
@@ -332,7 +332,6 @@ TEST(Pager, CtrlCAndARequestToEndAreAnsweredInTheMiddleOfALongLine) {
                 EXPECT_THROW(pager.Run(), Interrupted);
             else
                 EXPECT_THROW(pager.Run(), EndRequested);
-            EXPECT_EQ(pager.LastLineRead(), "");
         }
         EXPECT_EQ(t.Dump().find('A'), std::string::npos) << t.Dump();
         EXPECT_EQ(t.Dump().find(kClosing), std::string::npos);
