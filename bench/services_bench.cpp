@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/headless_display.h"
 #include "text/expand_text.h"
 #include "tui/screen.h"
 

@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/headless_display.h"
 #include "text/expand_text.h"
 #include "tui/screen.h"
 

@@ -27,14 +27,4 @@ public:
     void SleepMs(std::uint64_t ms) override;
 };
 
-// Time that passes only when a test (or a wait of the program) says so.
-class FakeClock : public Clock {
-public:
-    std::uint64_t NowMs() override { return now; }
-    void SleepMs(std::uint64_t ms) override { now += ms; slept += ms; }
-    void Advance(std::uint64_t ms) { now += ms; }
-    std::uint64_t now = 1000000;
-    std::uint64_t slept = 0;
-};
-
 }  // namespace tv

@@ -1,4 +1,4 @@
-// The display the screen layer draws on: the terminal, or a headless grid in tests.
+// The display the screen layer draws on: the terminal (tests give a headless one).
 #pragma once
 #include "platform/cell_grid.h"
 
@@ -16,21 +16,6 @@ public:
     // The size of the screen the display shows: 25 rows, or 24 on a terminal
     // of exactly 24.
     virtual Geometry Size() const { return {}; }
-};
-
-// A display that only keeps the last grid it was given; used by tests.
-class HeadlessDisplay : public Display {
-public:
-    void Present(const CellGrid& grid) override { shown = grid; ++presents; }
-    void Bell() override { ++bells; }
-    bool Monochrome() const override { return monochrome; }
-    Geometry Size() const override { return size; }
-
-    CellGrid shown{};
-    int presents = 0;
-    int bells = 0;
-    bool monochrome = false;
-    Geometry size{};
 };
 
 }  // namespace tv

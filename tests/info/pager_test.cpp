@@ -20,6 +20,9 @@
 #include "info/pager.h"
 #include "platform/install_layout.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/headless_display.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
 namespace tv {

@@ -4,6 +4,7 @@
 // terminal that does not answer), how long it took, what a wait watches
 // meanwhile, and whether answers are still on their way at the end.
 #include "platform/frame_pacer.h"
+#include "tests/support/fake_clock.h"
 
 #include <gtest/gtest.h>
 

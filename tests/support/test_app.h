@@ -9,8 +9,11 @@
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
 #include "platform/input.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/golden.h"
+#include "tests/support/headless_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_input.h"
 #include "tui/services.h"
 
 namespace tv::test {

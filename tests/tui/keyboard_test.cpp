@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/key_names.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
 namespace tv {

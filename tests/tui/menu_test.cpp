@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
 namespace tv {

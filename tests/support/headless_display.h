@@ -1,0 +1,21 @@
+// A display for tests: it keeps the last grid it was given.
+#pragma once
+#include "platform/display.h"
+
+namespace tv {
+
+class HeadlessDisplay : public Display {
+public:
+    void Present(const CellGrid& grid) override { shown = grid; ++presents; }
+    void Bell() override { ++bells; }
+    bool Monochrome() const override { return monochrome; }
+    Geometry Size() const override { return size; }
+
+    CellGrid shown{};
+    int presents = 0;
+    int bells = 0;
+    bool monochrome = false;
+    Geometry size{};
+};
+
+}  // namespace tv
