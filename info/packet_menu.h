@@ -6,10 +6,9 @@ namespace tv {
 
 // How the packet menu closed.
 struct PacketMenuEnd {
-    // The item the next menu shown in its place starts on: Esc at a document's
-    // closing prompt closes the packet menu before its highlight came back on
-    // that document's item, and the main menu, built the same way, then starts
-    // on the item of the same number.
+    // The item the main menu comes back on: when Esc at a document's closing
+    // prompt closed the packet menu, the main menu's item of the same number
+    // as that document's item; otherwise its first item.
     int nextHighlight = 1;
 };
 
