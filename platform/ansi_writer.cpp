@@ -98,8 +98,8 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     return r;
 }
 
-std::string AnsiWriter::GlyphOf(std::uint8_t ch) const {
-    switch (profile_.glyphs) {
+std::string ShownGlyph(const OutputProfile& profile, std::uint8_t ch) {
+    switch (profile.glyphs) {
     case OutputProfile::Glyphs::Utf8: {
         std::string s;
         AppendUtf8(s, kCp437ToUnicode[ch]);
@@ -107,11 +107,13 @@ std::string AnsiWriter::GlyphOf(std::uint8_t ch) const {
     }
     case OutputProfile::Glyphs::Ascii: return std::string(1, kCp437ToAscii[ch]);
     case OutputProfile::Glyphs::Cp437:
-        return std::string(1, IsActedOnControl(ch) || (profile_.actsOnC1 && IsC1(ch)) ? kCp437ToAscii[ch]
-                                                                                      : static_cast<char>(ch));
+        return std::string(1, IsActedOnControl(ch) || (profile.actsOnC1 && IsC1(ch)) ? kCp437ToAscii[ch]
+                                                                                     : static_cast<char>(ch));
     }
     return " ";
 }
+
+std::string AnsiWriter::GlyphOf(std::uint8_t ch) const { return ShownGlyph(profile_, ch); }
 
 void AnsiWriter::SetOrigin(int columnOffset, int rowOffset) {
     columnOffset_ = std::max(columnOffset, 0);

@@ -21,6 +21,10 @@ struct OutputProfile {
     bool actsOnC1 = true;
 };
 
+// The bytes that show a CP437 byte in the profile's glyphs: never a byte the
+// terminal would act on (a control, ESC above all), so any text can be shown.
+std::string ShownGlyph(const OutputProfile& profile, std::uint8_t ch);
+
 class AnsiWriter {
 public:
     explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}

@@ -69,28 +69,6 @@ int ReopenTerminal(int fd) {
     return own;
 }
 
-// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
-// LANG, the first that is set), as nl_langinfo gives it; when that locale is
-// not installed, the name's own ".charset" part.
-std::string LocaleCodeset(const Environment& env) {
-    std::string name;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        name = env.Get(variable).value_or("");
-        if (!name.empty()) break;
-    }
-    if (name.empty()) name = "C";
-    const char* current = setlocale(LC_CTYPE, nullptr);
-    std::string previous = current ? current : "C";
-    std::string codeset;
-    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
-        codeset = nl_langinfo(CODESET);
-    } else if (auto dot = name.find('.'); dot != std::string::npos) {
-        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-    }
-    setlocale(LC_CTYPE, previous.c_str());
-    return codeset;
-}
-
 termios RawModeOf(const termios& saved) {
     termios raw = saved;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -114,6 +92,31 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 }  // namespace
 
 void RestoreTerminalOnFatalExit() { signals::RestoreTerminal(kRestoreBudgetMs); }
+
+std::string LocaleCodeset(const Environment& env) {
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = env.Get(variable).value_or("");
+        if (!name.empty()) break;
+    }
+    if (name.empty()) name = "C";
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    std::string previous = current ? current : "C";
+    std::string codeset;
+    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+        codeset = nl_langinfo(CODESET);
+    } else if (auto dot = name.find('.'); dot != std::string::npos) {
+        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    }
+    setlocale(LC_CTYPE, previous.c_str());
+    return codeset;
+}
+
+bool CanPlaceCursor(const Environment& env, int fd) {
+    const std::string term = env.Get("TERM").value_or("");
+    if (term == "dumb") return false;
+    return DescribeTerminal(env, LocaleCodeset(env), LoadTerminfo(term, fd)).canPlaceCursor;
+}
 
 std::unique_ptr<Terminal> Terminal::Open(const Environment& env, std::string& error) {
     if (!isatty(STDIN_FILENO)) {
