@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 #include "tui/screen.h"
 
 namespace {
@@ -112,7 +112,7 @@ void BM_ReadLineWholeFile(benchmark::State& state) {
     std::string line;
     for (auto _ : state) {
         tv::TextFile file;
-        if (!tv::OpenTextFile(fixture.Env(), file, "BIG.TXT", tv::TextFile::Mode::Read)) {
+        if (!tv::OpenTextFile(file, "BIG.TXT", tv::TextFile::Mode::Read)) {
             state.SkipWithError("cannot open the file");
             return;
         }
@@ -135,7 +135,7 @@ void BM_PagerLoopHeadless(benchmark::State& state) {
     std::string line;
     for (auto _ : state) {
         tv::TextFile file;
-        tv::OpenTextFile(fixture.Env(), file, "BIG.TXT", tv::TextFile::Mode::Read);
+        tv::OpenTextFile(file, "BIG.TXT", tv::TextFile::Mode::Read);
         screen.ClearScreen(kWhiteOnBlack);
         while (!tv::AtEndOfFile(file)) {
             tv::ReadLine(file, line);

@@ -1,7 +1,7 @@
 // Running one command line: expansion, the standard-output redirection, the
 // built-in interpreter for internal commands, and the search for a program
 // along PATH, started directly (never through a shell)
-// with its unredirected output put on the program's own screen.
+// with its unredirected output written to the output sink (the screen).
 #include "dos/command.h"
 
 #include <fcntl.h>
@@ -13,15 +13,11 @@
 #include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "text/expand_text.h"
 
 namespace tv {
 
 namespace command {
-
-void ScreenOutput::Write(std::string_view text) {
-    screen_.PrintRaw(text);
-    screen_.PresentIfDue();
-}
 
 namespace {
 
@@ -38,7 +34,7 @@ std::size_t UnfinishedTail(std::string_view bytes) {
 
 }  // namespace
 
-void ProgramScreenOutput::Feed(std::string_view bytes) {
+void ProgramOutput::Feed(std::string_view bytes) {
     pending_.append(bytes);
     const std::size_t keep = UnfinishedTail(pending_);
     const std::string complete = pending_.substr(0, pending_.size() - keep);
@@ -46,25 +42,29 @@ void ProgramScreenOutput::Feed(std::string_view bytes) {
     Show(Utf8ToCp437(complete));
 }
 
-void ProgramScreenOutput::Finish() {
+void ProgramOutput::Finish() {
     std::string rest;
     rest.swap(pending_);
     Show(rest);
-    screen_.Present();
+    sink_.Show();
 }
 
-void ProgramScreenOutput::Show(std::string_view cp437) {
+// Runs of characters go to the sink whole; a tab goes to it on its own.
+void ProgramOutput::Show(std::string_view cp437) {
+    std::string run;
     for (char ch : cp437) {
         if (ch == '\t') {
-            screen_.PutChar('\t');
+            if (!run.empty()) sink_.Write(run);
+            run.clear();
+            sink_.Tab();
         } else if (ch == '\n' && !lastWasCr_) {
-            screen_.PrintRaw("\r\n");
+            run += "\r\n";
         } else {
-            screen_.PrintRaw(std::string_view(&ch, 1));
+            run += ch;
         }
         lastWasCr_ = ch == '\r';
     }
-    screen_.PresentIfDue();
+    if (!run.empty()) sink_.Write(run);
 }
 
 }  // namespace command
@@ -72,8 +72,7 @@ void ProgramScreenOutput::Show(std::string_view cp437) {
 namespace {
 
 using command::Output;
-using command::ScreenOutput;
-
+using command::SinkOutput;
 
 // The redirection target as the standard output of the command; inactive when
 // the command is not redirected or the target could not be opened.
@@ -124,9 +123,9 @@ std::vector<std::string> ArgumentVector(const std::string& hostPath, std::string
 
 class ProgramStarter {
 public:
-    ProgramStarter(Screen& screen, const Environment& env, const ParsedCommand& command, int stdoutFd,
+    ProgramStarter(OutputSink& sink, const Environment& env, const ParsedCommand& command, int stdoutFd,
                    const CancelCheck& cancelled)
-        : screen_(screen), env_(env), command_(command), stdoutFd_(stdoutFd), cancelled_(cancelled) {}
+        : sink_(sink), env_(env), command_(command), stdoutFd_(stdoutFd), cancelled_(cancelled) {}
 
     // The program that ran was ended on the user's request.
     bool WasCancelled() const { return wasCancelled_; }
@@ -144,7 +143,7 @@ public:
 
 private:
     bool Start(const std::string& host) {
-        command::ProgramScreenOutput shown(screen_);
+        command::ProgramOutput shown(sink_);
         SpawnRequest request;
         request.path = host;
         request.argv = ArgumentVector(host, command_.arguments);
@@ -158,7 +157,7 @@ private:
         return outcome != SpawnOutcome::NotStarted;
     }
 
-    Screen& screen_;
+    OutputSink& sink_;
     const Environment& env_;
     const ParsedCommand& command_;
     int stdoutFd_;
@@ -168,10 +167,10 @@ private:
     int exitCode_ = -1;
 };
 
-CommandResult SearchAndRun(Screen& screen, const Environment& env, const ParsedCommand& command,
+CommandResult SearchAndRun(OutputSink& sink, const Environment& env, const ParsedCommand& command,
                            Redirection& redirection, Output& out, const CancelCheck& cancelled) {
     if (command.program.empty()) return {};
-    ProgramStarter starter(screen, env, command, redirection.Fd(), cancelled);
+    ProgramStarter starter(sink, env, command, redirection.Fd(), cancelled);
     const command::ProgramFolders search = command::ProgramSearchFolders(env);
     if (!search.pathSet) out.Write("Path not found.\r\n");
     for (const auto& folder : search.folders)
@@ -181,28 +180,28 @@ CommandResult SearchAndRun(Screen& screen, const Environment& env, const ParsedC
 
 }  // namespace
 
-CommandResult RunCommand(Screen& screen, const Environment& env, std::string_view commandLine,
+CommandResult RunCommand(OutputSink& output, const Environment& env, std::string_view commandLine,
                          const CommandReport& report, const CancelCheck& cancelled) {
-    return RunParsedCommand(screen, env, ParseCommandLine(screen.Expand(commandLine)), report, cancelled);
+    return RunParsedCommand(output, env, ParseCommandLine(ExpandText(commandLine, env)), report, cancelled);
 }
 
-CommandResult RunParsedCommand(Screen& screen, const Environment& env, const ParsedCommand& command,
+CommandResult RunParsedCommand(OutputSink& output, const Environment& env, const ParsedCommand& command,
                                const CommandReport& report, const CancelCheck& cancelled) {
-    ScreenOutput onScreen(screen);
+    SinkOutput toSink(output);
     Redirection redirection(command);
     if (redirection.Failed()) report(CommandProblem::CannotRedirect, command);
-    Output& out = redirection.Active() ? static_cast<Output&>(redirection) : onScreen;
-    screen.Present();
+    Output& out = redirection.Active() ? static_cast<Output&>(redirection) : toSink;
+    output.Show();
 
     CommandResult result;
     if (IsInternalCommand(command.program)) {
         if (const auto code = command::RunInternalCommand(command, out)) result = {true, *code};
     } else {
-        result = SearchAndRun(screen, env, command, redirection, out, cancelled);
+        result = SearchAndRun(output, env, command, redirection, out, cancelled);
         if (result.cancelled) report(CommandProblem::Cancelled, command);
     }
     if (!result.ran) report(CommandProblem::CannotRun, command);
-    screen.Present();
+    output.Show();
     return result;
 }
 

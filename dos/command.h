@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/environment.h"
-#include "tui/screen.h"
+#include "text/output_sink.h"
 
 namespace tv {
 
@@ -48,15 +48,15 @@ struct CommandResult {
     bool Succeeded() const { return ran && exitCode == 0 && !cancelled; }
 };
 
-// Runs one command line, expanded first, the output of programs on the screen
-// at the cursor. A program started for it that the cancel check asks to end
-// is ended at once, and reported as Cancelled.
-CommandResult RunCommand(Screen& screen, const Environment& env, std::string_view commandLine,
+// Runs one command line, expanded first, what it writes that is not redirected
+// going to the output (the screen, at the cursor). A program started for it
+// that the cancel check asks to end is ended at once, and reported as Cancelled.
+CommandResult RunCommand(OutputSink& output, const Environment& env, std::string_view commandLine,
                          const CommandReport& report, const CancelCheck& cancelled = {});
 // Runs a command given in its parts, which are used as they stand: nothing in
 // them is expanded or cut, so a file name holding "%" or "~" reaches the
 // program unchanged.
-CommandResult RunParsedCommand(Screen& screen, const Environment& env, const ParsedCommand& command,
+CommandResult RunParsedCommand(OutputSink& output, const Environment& env, const ParsedCommand& command,
                                const CommandReport& report, const CancelCheck& cancelled = {});
 
 }  // namespace tv

@@ -9,11 +9,12 @@
 #include "dos/command.h"
 #include "platform/ascii_case.h"
 #include "platform/environment.h"
-#include "tui/screen.h"
+#include "text/output_sink.h"
 
 namespace tv::command {
 
-// The standard output of a command: the screen at the cursor, or a file.
+// The standard output of a command: the output sink (the screen at the
+// cursor), or a file.
 class Output {
 public:
     virtual ~Output() = default;
@@ -21,30 +22,30 @@ public:
     virtual void Write(std::string_view text) = 0;
 };
 
-// Teletype output on the program's own screen at the cursor.
-class ScreenOutput : public Output {
+// Teletype output through the sink.
+class SinkOutput : public Output {
 public:
-    explicit ScreenOutput(Screen& screen) : screen_(screen) {}
-    void Write(std::string_view text) override;
+    explicit SinkOutput(OutputSink& sink) : sink_(sink) {}
+    void Write(std::string_view text) override { sink_.Write(text); }
 
 private:
-    Screen& screen_;
+    OutputSink& sink_;
 };
 
 // What another program writes that is not redirected: UTF-8 from the host,
-// decoded across the pieces it arrives in and put on the screen as teletype
+// decoded across the pieces it arrives in and written to the sink as teletype
 // output. A lone LF also returns the carriage, as a terminal does for programs
-// written for this host.
-class ProgramScreenOutput {
+// written for this host, and a tab goes to the next tab stop.
+class ProgramOutput {
 public:
-    explicit ProgramScreenOutput(Screen& screen) : screen_(screen) {}
+    explicit ProgramOutput(OutputSink& sink) : sink_(sink) {}
     void Feed(std::string_view bytes);
     // Puts out an unfinished character left at the end, as the bytes it is.
     void Finish();
 
 private:
     void Show(std::string_view cp437);
-    Screen& screen_;
+    OutputSink& sink_;
     std::string pending_;
     bool lastWasCr_ = false;
 };

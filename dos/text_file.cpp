@@ -27,7 +27,6 @@
 #include <cstring>
 
 #include "platform/host_files.h"
-#include "tui/expand_text.h"
 
 namespace tv {
 
@@ -50,6 +49,7 @@ void ForgetRecord(TextFile& file) {
     file.readBuffer.clear();
     file.readBuffer.shrink_to_fit();
     file.bufferStart = 0;
+    file.inMemory = {};
     file.hostPath.clear();
     file.tempPath.clear();
     file.writeFailed = false;
@@ -146,9 +146,17 @@ bool FinishWriting(TextFile& file) {
 
 enum class Fill { Ok, End, Error };
 
+bool InMemory(const TextFile& file) { return file.handle < 0; }
+
+// The bytes read from bufferStart on: the buffer, or the whole text in memory.
+std::string_view Buffered(const TextFile& file) {
+    return InMemory(file) ? file.inMemory : std::string_view(file.readBuffer);
+}
+
 // Makes the byte at pos available in the read buffer.
 Fill BufferAt(TextFile& file, std::uint64_t pos) {
-    if (pos >= file.bufferStart && pos - file.bufferStart < file.readBuffer.size()) return Fill::Ok;
+    if (pos >= file.bufferStart && pos - file.bufferStart < Buffered(file).size()) return Fill::Ok;
+    if (InMemory(file)) return Fill::End;
     file.readBuffer.resize(kReadChunk);
     ssize_t got;
     do {
@@ -162,10 +170,11 @@ Fill BufferAt(TextFile& file, std::uint64_t pos) {
 
 // The buffered bytes from pos on, no further than the end of the file.
 std::string_view BufferedFrom(const TextFile& file, std::uint64_t pos) {
+    const std::string_view buffered = Buffered(file);
     const std::size_t offset = static_cast<std::size_t>(pos - file.bufferStart);
-    const std::size_t inBuffer = file.readBuffer.size() - offset;
+    const std::size_t inBuffer = buffered.size() - offset;
     const std::size_t toEnd = static_cast<std::size_t>(std::min<std::uint64_t>(file.size - pos, inBuffer));
-    return std::string_view(file.readBuffer).substr(offset, toEnd);
+    return buffered.substr(offset, toEnd);
 }
 
 void KeepInLineBuffer(TextFile& file, std::string_view bytes) {
@@ -229,20 +238,20 @@ std::size_t FirstLineEnd(std::string_view chunk) {
 }  // namespace
 
 TextFile::~TextFile() {
-    if (!isOpen) return;
+    if (!isOpen || handle < 0) return;
     ::close(handle);
     if (mode == Mode::Write) ::unlink(tempPath.c_str());
 }
 
-bool FileExists(const Environment& env, std::string_view name) {
-    const auto hostPath = FindHostName(ExpandText(name, env));
+bool FileExists(std::string_view name) {
+    const auto hostPath = FindHostName(name);
     if (!hostPath) return false;
     struct stat st {};
     return ::stat(hostPath->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool RemoveFile(const Environment& env, std::string_view name) {
-    const auto hostPath = FindHostName(ExpandText(name, env));
+bool RemoveFile(std::string_view name) {
+    const auto hostPath = FindHostName(name);
     return hostPath && ::unlink(hostPath->c_str()) == 0;
 }
 
@@ -251,11 +260,17 @@ bool OpenHostTextFile(TextFile& file, const std::string& hostPath) {
     return OpenHostForReading(file, Utf8ToCp437(hostPath), hostPath);
 }
 
-bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, TextFile::Mode mode) {
-    const std::string expanded = ExpandText(name, env);
+bool OpenMemoryTextFile(TextFile& file, std::string_view bytes) {
     if (file.isOpen) return false;
-    if (mode == TextFile::Mode::Read) return FileExists(env, name) && OpenForReading(file, expanded);
-    return OpenForWriting(file, expanded);
+    MarkOpen(file, TextFile::Mode::Read, {}, -1, bytes.size());
+    file.inMemory = bytes;
+    return true;
+}
+
+bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode) {
+    if (file.isOpen) return false;
+    if (mode == TextFile::Mode::Read) return FileExists(name) && OpenForReading(file, std::string(name));
+    return OpenForWriting(file, std::string(name));
 }
 
 // A line ends at a CR (with the byte after it) or at a lone LF. A line longer
@@ -298,15 +313,10 @@ bool AtEndOfFile(TextFile& file) {
     if (!file.isOpen || file.position >= file.size) return true;
     if (file.mode != TextFile::Mode::Read) return true;
     if (BufferAt(file, file.position) != Fill::Ok) return true;
-    return file.readBuffer[static_cast<std::size_t>(file.position - file.bufferStart)] == kCtrlZ;
+    return Buffered(file)[static_cast<std::size_t>(file.position - file.bufferStart)] == kCtrlZ;
 }
 
-bool WriteLine(const Environment& env, TextFile& file, std::string_view text, std::size_t maximum) {
-    if (!file.isOpen || file.mode != TextFile::Mode::Write) return false;
-    return WriteLineBytes(file, ExpandText(text, env), maximum);
-}
-
-bool WriteLineAsTyped(TextFile& file, std::string_view text, std::size_t maximum) {
+bool WriteLine(TextFile& file, std::string_view text, std::size_t maximum) {
     return WriteLineBytes(file, text, maximum);
 }
 
@@ -315,7 +325,7 @@ bool CloseTextFile(TextFile& file) {
     bool ok = true;
     if (file.mode == TextFile::Mode::Write)
         ok = FinishWriting(file);
-    else
+    else if (!InMemory(file))
         ::close(file.handle);
     ForgetRecord(file);
     return ok;

@@ -1,14 +1,16 @@
 // Text file services: line-oriented reading and writing of DOS text files
 // (CP437, CR LF line ends, Ctrl-Z at the start of a line ends the text). Lines
-// read may also end with a lone LF; lines written always end with CR LF.
+// read may also end with a lone LF; lines written always end with CR LF. The
+// same reading serves a text held in memory. Names and lines are used as they
+// stand: every name the program opens and every line it writes is a fixed text
+// or an answer, and neither is expanded.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/environment.h"
-#include "tui/text_limits.h"
+#include "text/text_limits.h"
 
 namespace tv {
 
@@ -28,6 +30,8 @@ struct TextFile {
     // Reading is buffered: this many bytes from bufferStart are in the buffer.
     std::string readBuffer;
     std::uint64_t bufferStart = 0;
+    // A text read from memory (handle -1): all of it, read in place of the buffer.
+    std::string_view inMemory;
     // Written files go to a temporary file that replaces the target on close.
     std::string hostPath;
     std::string tempPath;
@@ -39,24 +43,25 @@ struct TextFile {
     ~TextFile();
 };
 
-bool FileExists(const Environment& env, std::string_view name);
+bool FileExists(std::string_view name);
 // Removes the file of that name (matched without regard to case); false when
 // there is none or it cannot be removed.
-bool RemoveFile(const Environment& env, std::string_view name);
-bool OpenTextFile(const Environment& env, TextFile& file, std::string_view name, TextFile::Mode mode);
-// Opens a file for reading by its host path (UTF-8, taken as it is: no
-// expansion, no lookup without regard to case).
+bool RemoveFile(std::string_view name);
+bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode);
+// Opens a file for reading by its host path (UTF-8, taken as it is: no lookup
+// without regard to case).
 bool OpenHostTextFile(TextFile& file, const std::string& hostPath);
+// Opens bytes held in memory for reading, line by line exactly as a file of
+// those bytes reads. The bytes must stay in place until the file is closed.
+bool OpenMemoryTextFile(TextFile& file, std::string_view bytes);
 // Delivers the next line, at most its first 121 characters (up to a NUL). The
 // rest of a longer line is skipped up to its line end (CR and the byte after
 // it, or a lone LF), so the next call always starts at the following line.
 bool ReadLine(TextFile& file, std::string& destination);
 bool AtEndOfFile(TextFile& file);
-// Writes the text, expanded and cut to the maximum, then CR LF.
-bool WriteLine(const Environment& env, TextFile& file, std::string_view text, std::size_t maximum);
-// Writes the text as it stands (no expansion), cut to the maximum, then CR LF:
-// for values a user typed, which must read back exactly as they were.
-bool WriteLineAsTyped(TextFile& file, std::string_view text, std::size_t maximum);
+// Writes the text as it stands, cut to the maximum, then CR LF, so that an
+// answer reads back exactly as it was typed.
+bool WriteLine(TextFile& file, std::string_view text, std::size_t maximum);
 // For a file open for writing: true when every write and the close succeeded and
 // the file now stands under its name; otherwise the old file is left as it was.
 bool CloseTextFile(TextFile& file);

@@ -4,7 +4,6 @@
 #include "form/field_edit.h"
 
 #include "tui/line_input.h"
-#include "tui/text_limits.h"
 
 namespace tv {
 
@@ -17,9 +16,6 @@ constexpr Colours kAnswer{Colour::White, Colour::Blue};
 constexpr Colours kPickFrame{Colour::BrightCyan, Colour::Blue};
 constexpr Colours kPickChoices{Colour::Yellow, Colour::Blue};
 
-// A copy from one string variable into another keeps at most 127 characters.
-std::string CopyVar(std::string_view text) { return std::string(text.substr(0, kTextMax)); }
-
 void DrawPickList(Screen& screen, const PickList& list) {
     screen.SetColour(kPickFrame);
     screen.DrawBox(list.box, BoxStyle::Single, kPickFrame);
@@ -27,14 +23,6 @@ void DrawPickList(Screen& screen, const PickList& list) {
     screen.SetColour(kPickChoices);
     int row = list.box.row + 1;
     for (const char* choice : list.choices) PrintLineAt(screen, {list.choiceColumn, row++}, choice);
-}
-
-// The value to store: the answer, or the kept value when nothing was typed. The
-// case rules change letters only; a percent sign, a tilde or a tag is stored
-// as typed.
-std::string DecideResult(const std::string& answer, const std::string& kept, CaseRule rule) {
-    if (answer.empty()) return rule == CaseRule::UpperAll ? UpperCase(kept) : CopyVar(kept);
-    return rule == CaseRule::AsTyped ? CopyVar(answer) : UpperCase(answer);
 }
 
 }  // namespace
@@ -62,13 +50,13 @@ std::string PromptField(Services& ui, const FieldData& data, std::string_view va
     const Position prompt = data.promptPos;
     s.SetColour(kValueLit);
     PrintValueAt(s, data.valuePos, value);
-    PrintLineAt(s, prompt, data.promptText);
+    PrintLineAt(s, prompt, data.field->prompt);
     s.SetColour(kMarker);
     PrintLineAt(s, {prompt.column + 5, prompt.row + 1}, "==>");
     s.SetColour(kAnswer);
     s.Locate(prompt.column + 9, prompt.row + 1);
     std::string answer;
-    InputLine(s, ui.keyboard, answer, kAnswerMax);
+    InputLine(s, ui.keyboard, answer, static_cast<int>(data.field->maxLength));
     return answer;
 }
 
@@ -79,14 +67,14 @@ void ShowFieldValue(Screen& screen, Position valuePos, std::string_view value) {
 }
 
 void EditField(Services& ui, AppRecord& record, const FieldData& data) {
-    std::string& field = record.*data.field;
-    if (data.capsLockOff) CapsLockOff(ui.capsLock);
+    std::string& field = record.*data.field->member;
+    if (data.field->capsLockOff) CapsLockOff(ui.capsLock);
     std::string result;
     {
         const ScreenSnapshot underPrompt(ui.screen);
         if (data.pickList) DrawPickList(ui.screen, *data.pickList);
         const std::string answer = PromptField(ui, data, field);
-        result = DecideResult(answer, field, data.caseRule);
+        result = AnswerToStore(*data.field, answer, field);
     }
     ShowFieldValue(ui.screen, data.valuePos, result);
     field = result;

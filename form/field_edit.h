@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "record/app_record.h"
+#include "record/field_table.h"
 #include "tui/services.h"
 
 namespace tv {
-
-// How an answer is stored: as typed; a new answer upper-cased; a new answer and
-// a kept value upper-cased.
-enum class CaseRule { AsTyped, UpperNew, UpperAll };
 
 // A box of suggested answers shown beside a field while it is answered.
 struct PickList {
@@ -27,14 +24,13 @@ struct PickList {
     int choiceColumn;
 };
 
-// Everything one form item needs to edit its field.
+// Everything one form item needs to edit its field: the field's row of the
+// field table (its prompt, case rule, Caps Lock, limit) and where the form
+// shows it.
 struct FieldData {
-    std::string AppRecord::*field;
+    const RecordField* field;
     Position valuePos;
-    Position promptPos;  // the prompt; "==>" and the input line go below it
-    const char* promptText;
-    CaseRule caseRule;
-    bool capsLockOff;          // switch Caps Lock off before the prompt
+    Position promptPos;        // the prompt; "==>" and the input line go below it
     const PickList* pickList;  // nullptr: none
 };
 

@@ -3,6 +3,7 @@
 // Each field item edits its field and brings the highlight back onto itself.
 #include "form/operator_form.h"
 
+#include <iterator>
 #include <string>
 
 #include "form/form_screen.h"
@@ -15,33 +16,16 @@ namespace {
 constexpr int kItemWidth = 30, kValueColumn = 37;
 constexpr Position kPrompt{15, 17};
 
-const std::vector<MenuItem> kItems = {
-    FieldItem(" Applying &SysOp's Name       ", 8, kItemWidth),
-    FieldItem(" SysOp's Street &Address      ", 9, kItemWidth),
-    FieldItem(" SysOp's &City of Residence   ", 10, kItemWidth),
-    FieldItem(" SysOp's S&tate of Residence  ", 11, kItemWidth),
-    FieldItem(" SysOp's &ZIP Code             ", 12, kItemWidth),
-    FieldItem(" SysOp's &Voice Phone Number  ", 13, kItemWidth),
-    FieldItem(" SysOp's &Date of Birth       ", 14, kItemWidth),
-    FieldItem(" E&xit ", 15, kItemWidth),
+// The field menu from row 8 down, each value beside its item.
+const FieldPlace kPlaces[] = {
+    {8, kItemWidth, kValueColumn, kPrompt},  {9, kItemWidth, kValueColumn, kPrompt},
+    {10, kItemWidth, kValueColumn, kPrompt}, {11, kItemWidth, kValueColumn, kPrompt},
+    {12, kItemWidth, kValueColumn, kPrompt}, {13, kItemWidth, kValueColumn, kPrompt},
+    {14, kItemWidth, kValueColumn, kPrompt},
 };
+static_assert(std::size(kPlaces) == FieldCount(Form::Operator));
 
-const FieldData kFields[] = {
-    {&AppRecord::sysopName, {kValueColumn, 8}, kPrompt, "Enter the SysOp's full legal name ...             ",
-     CaseRule::AsTyped, false, nullptr},
-    {&AppRecord::streetAddress, {kValueColumn, 9}, kPrompt, "Enter the SysOp's Street Address           ",
-     CaseRule::AsTyped, true, nullptr},
-    {&AppRecord::city, {kValueColumn, 10}, kPrompt, "Enter the SysOp's City of Residence        ",
-     CaseRule::AsTyped, true, nullptr},
-    {&AppRecord::state, {kValueColumn, 11}, kPrompt, "Enter the SysOps State  (ie - OH or CA)    ",
-     CaseRule::UpperAll, true, nullptr},
-    {&AppRecord::zipCode, {kValueColumn, 12}, kPrompt, "Enter the SysOp's ZIP Code [ZIP Plus-4 if known)    ",
-     CaseRule::AsTyped, false, nullptr},
-    {&AppRecord::voicePhone, {kValueColumn, 13}, kPrompt, "Enter the SysOp's Voice Phone (XXX-XXX-XXXX)      ",
-     CaseRule::UpperNew, false, nullptr},
-    {&AppRecord::birthDate, {kValueColumn, 14}, kPrompt, "Enter the SysOp's Date of Birth            ",
-     CaseRule::AsTyped, true, nullptr},
-};
+const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces, FieldItem(" E&xit ", 15, kItemWidth));
 
 void DrawOperatorForm(Screen& s, const AppRecord& record) {
     s.DrawBox({4, 7, 71, 12}, BoxStyle::Single, kFormFrame);
@@ -54,14 +38,14 @@ void DrawOperatorForm(Screen& s, const AppRecord& record) {
     s.FillRect({35, 8, 1, 8}, "\xB3", kFormFrame);
     PrintLineAt(s, {35, 7}, "\xC2");
     PrintLineAt(s, {35, 16}, "\xC1");
-    DrawFieldValues(s, record, kFields);
+    DrawFieldValues(s, record, kLayout.fields);
 }
 
 }  // namespace
 
 void OperatorForm(Services& ui, AppRecord& record) {
     DrawOperatorForm(ui.screen, record);
-    RunForm(ui, record, kItems, kFields);
+    RunForm(ui, record, kLayout);
     ui.screen.SetColour({Colour::White, Colour::Blue});
 }
 

@@ -4,6 +4,7 @@
 // show a box of suggested answers while they are answered.
 #include "form/system_form.h"
 
+#include <iterator>
 #include <string>
 
 #include "form/form_screen.h"
@@ -18,16 +19,7 @@ constexpr int kValueColumn = 37, kFeaturesColumn = 20;
 // values stand.
 constexpr Position kPrompt{15, 20}, kFeaturesPrompt{11, 20};
 
-MenuItem Item(const char* text, int row, int width = 30) { return FieldItem(text, row, width); }
-
-const std::vector<MenuItem> kItems = {
-    Item(" &BBS's Name                  ", 5),  Item(" BBS's &Phone Number          ", 6),
-    Item(" BBS's Highest &Modem speed   ", 7),  Item(" BBS's &Verification Process  ", 8),
-    Item(" BBS's &Access Requirements   ", 9),  Item(" Your &BBS's .QWK packet ID   ", 10),
-    Item(" BBS's '&Online Since' Date    ", 11), Item(" Your BBS's &Number of Users   ", 12),
-    Item(" Requested &HUB System         ", 13), Item(" Features &1 ", 16, 12),
-    Item(" Features &2 ", 17, 12),               Item(" E&xit ", 18, 12),
-};
+constexpr int kItemWidth = 30, kFeaturesItemWidth = 12;
 
 // Each box hangs from the value column below its field; the choices stand at
 // column 37 from the row under the box's top edge.
@@ -46,30 +38,24 @@ const PickList kAccess{.box = {35, 10, 16, 5},
                        .choices = {"R = Ratio   ", "N = No Ratio", "$ = Pay Only"},
                        .choiceColumn = 37};
 
-const FieldData kFields[] = {
-    {&AppRecord::bbsName, {kValueColumn, 5}, kPrompt, "Enter your the applying BBS's Name                 ",
-     CaseRule::AsTyped, true, nullptr},
-    {&AppRecord::bbsPhone, {kValueColumn, 6}, kPrompt, "Enter your BBS's Phone Number (XXX-XXX-XXXX).",
-     CaseRule::UpperNew, false, nullptr},
-    {&AppRecord::modemSpeed, {kValueColumn, 7}, kPrompt, "Enter your BBS's highest Modem Speed         ",
-     CaseRule::UpperAll, false, &kModemSpeeds},
-    {&AppRecord::verification, {kValueColumn, 8}, kPrompt, "Enter your BBS's Verification Process        ",
-     CaseRule::UpperAll, false, &kVerification},
-    {&AppRecord::access, {kValueColumn, 9}, kPrompt, "Enter your BBS's Access Requirements         ",
-     CaseRule::UpperAll, false, &kAccess},
-    {&AppRecord::qwkId, {kValueColumn, 10}, kPrompt, "Enter your BBS' .QWK packet ID/Name                ",
-     CaseRule::UpperAll, true, nullptr},
-    {&AppRecord::onlineSince, {kValueColumn, 11}, kPrompt, "Enter your BBS's 'Online Since' Date                ",
-     CaseRule::UpperAll, false, nullptr},
-    {&AppRecord::userCount, {kValueColumn, 12}, kPrompt, "Enter the Number Of Users on your BBS               ",
-     CaseRule::AsTyped, false, nullptr},
-    {&AppRecord::hubSystem, {kValueColumn, 13}, kPrompt, "Enter The HUB System you would prefer (or 'NONE')   ",
-     CaseRule::AsTyped, false, nullptr},
-    {&AppRecord::features1, {kFeaturesColumn, 16}, kFeaturesPrompt,
-     "List some Features of your BBS (Line 1 of 2)        ", CaseRule::AsTyped, false, nullptr},
-    {&AppRecord::features2, {kFeaturesColumn, 17}, kFeaturesPrompt,
-     "List some Features of your BBS (Line 2 of 2)        ", CaseRule::AsTyped, false, nullptr},
+// The field menu from row 5 down, each value beside its item; the Features
+// lines below the divider.
+const FieldPlace kPlaces[] = {
+    {5, kItemWidth, kValueColumn, kPrompt},
+    {6, kItemWidth, kValueColumn, kPrompt},
+    {7, kItemWidth, kValueColumn, kPrompt, &kModemSpeeds},
+    {8, kItemWidth, kValueColumn, kPrompt, &kVerification},
+    {9, kItemWidth, kValueColumn, kPrompt, &kAccess},
+    {10, kItemWidth, kValueColumn, kPrompt},
+    {11, kItemWidth, kValueColumn, kPrompt},
+    {12, kItemWidth, kValueColumn, kPrompt},
+    {13, kItemWidth, kValueColumn, kPrompt},
+    {16, kFeaturesItemWidth, kFeaturesColumn, kFeaturesPrompt},
+    {17, kFeaturesItemWidth, kFeaturesColumn, kFeaturesPrompt},
 };
+static_assert(std::size(kPlaces) == FieldCount(Form::System));
+
+const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(" E&xit ", 18, kFeaturesItemWidth));
 
 void DrawDivider(Screen& s) {
     s.FillRect({35, 5, 1, 10}, "\xB3", kFormFrame);
@@ -90,14 +76,14 @@ void DrawSystemForm(Screen& s, const AppRecord& record) {
     s.SetColour(kFormFrame);
     PrintLineAt(s, {4, 19}, "\xC3" + std::string(69, '\xC4') + "\xB4");
     DrawDivider(s);
-    DrawFieldValues(s, record, kFields);
+    DrawFieldValues(s, record, kLayout.fields);
 }
 
 }  // namespace
 
 void SystemForm(Services& ui, AppRecord& record) {
     DrawSystemForm(ui.screen, record);
-    RunForm(ui, record, kItems, kFields);
+    RunForm(ui, record, kLayout);
     ui.screen.SetColour({Colour::White, Colour::Blue});
 }
 

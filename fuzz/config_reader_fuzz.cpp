@@ -1,7 +1,8 @@
 // Fuzzes the configuration file reader: any bytes as TANVERON.CFG must load
 // without a crash or a hang into fields of at most 121 characters with no NUL
-// and no CR; the line reader must make progress on every line it delivers; and
-// what was loaded, saved and loaded again must come back unchanged.
+// and no CR; the same bytes read from memory must give the same fields; the
+// line reader must make progress on every line it delivers; and what was
+// loaded, saved and loaded again must come back unchanged.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "dos/text_file.h"
-#include "platform/environment.h"
 #include "record/config_file.h"
 
 namespace {
@@ -40,14 +40,17 @@ void EnterScratchFolder() {
     entered = true;
 }
 
-std::vector<std::string> Load() {
-    const tv::Environment env;
-    tv::AppRecord record;
-    tv::LoadDefaults(record);
-    if (tv::ReadConfig(env, record) != tv::ConfigRead::Read) __builtin_trap();
+std::vector<std::string> FieldsOf(const tv::AppRecord& record) {
     std::vector<std::string> fields;
     for (const std::string* field : record.Fields()) fields.push_back(*field);
     return fields;
+}
+
+std::vector<std::string> Load() {
+    tv::AppRecord record;
+    tv::LoadDefaults(record);
+    if (tv::ReadConfig(record) != tv::ConfigRead::Read) __builtin_trap();
+    return FieldsOf(record);
 }
 
 void CheckField(const std::string& field) {
@@ -58,9 +61,8 @@ void CheckField(const std::string& field) {
 // Every line of the file, as the pager reads it: each delivered line moves the
 // position on, so the loop ends.
 void ReadAllLines() {
-    tv::Environment env;
     tv::TextFile file;
-    if (!tv::OpenTextFile(env, file, "tanveron.cfg", tv::TextFile::Mode::Read)) __builtin_trap();
+    if (!tv::OpenTextFile(file, "tanveron.cfg", tv::TextFile::Mode::Read)) __builtin_trap();
     std::string line;
     std::uint64_t before = file.position;
     while (tv::ReadLine(file, line)) {
@@ -85,13 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> loaded = Load();
     for (const std::string& field : loaded) CheckField(field);
 
+    // The same bytes in memory (as the application reader has them) read alike.
+    tv::AppRecord fromMemory;
+    const tv::ConfigBytesRead read =
+        tv::ReadConfigBytes(std::string_view(reinterpret_cast<const char*>(data), size), fromMemory);
+    if (FieldsOf(fromMemory) != loaded || read.lines < 0 || read.lines > tv::kConfigLines) __builtin_trap();
+
     // Saving what was loaded and loading it again changes nothing but the spare line.
     {
-        const tv::Environment env;
         tv::AppRecord record;
         tv::LoadDefaults(record);
-        tv::ReadConfig(env, record);
-        if (!tv::WriteConfig(env, record)) __builtin_trap();
+        tv::ReadConfig(record);
+        if (!tv::WriteConfig(record)) __builtin_trap();
     }
     std::vector<std::string> expected = loaded;
     expected[16].clear();

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 #include "tui/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

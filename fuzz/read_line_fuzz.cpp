@@ -9,7 +9,6 @@
 #include <string>
 
 #include "dos/text_file.h"
-#include "platform/environment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string folder = [] {
@@ -23,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    tv::Environment env;
     tv::TextFile file;
-    if (!tv::OpenTextFile(env, file, "fuzz.tvr", tv::TextFile::Mode::Read)) __builtin_trap();
+    if (!tv::OpenTextFile(file, "fuzz.tvr", tv::TextFile::Mode::Read)) __builtin_trap();
     std::string line;
     std::size_t reads = 0;
     for (;;) {

@@ -140,8 +140,8 @@ ScreenEnd Pager::ShowClosingPrompt() {
 
 ScreenEnd Pager::Run() {
     // A file that exists but cannot be opened reads as one empty line.
-    if (FileExists(ui_.env, viewFileName_)) {
-        OpenTextFile(ui_.env, pagerFile_, viewFileName_, TextFile::Mode::Read);
+    if (FileExists(viewFileName_)) {
+        OpenTextFile(pagerFile_, viewFileName_, TextFile::Mode::Read);
     } else if (const auto installed = InstalledDocument(ui_.env, viewFileName_)) {
         OpenHostTextFile(pagerFile_, *installed);
     } else {

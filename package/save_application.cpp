@@ -331,7 +331,7 @@ void Confirm(Services& ui, PrintText printNotice) {
 // could not be written.
 bool WriteConfigWithNotice(Services& ui, const AppRecord& record) {
     DrawWritingNotice(ui.screen);
-    if (!WriteConfig(ui.env, record)) {
+    if (!WriteConfig(record)) {
         ShowWriteError(ui.screen);
         return false;
     }

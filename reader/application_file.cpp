@@ -1,66 +1,33 @@
-// Reading an application's bytes: the lines split at LF (a CR before it
-// dropped), the box around the answers checked for its shape only, so that an
-// application whose header text was retouched still reads, while a file of
-// another kind does not pass for one.
+// Reading an application's bytes: the program's reader gives the answers and
+// the shape of the lines, and a shape other than the written one says why the
+// bytes are no application.
 #include "reader/application_file.h"
 
-#include <vector>
+#include "record/config_file.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::size_t kHeaderLines = 11;
-constexpr std::size_t kBoxWidth = 78;
-constexpr std::size_t kApplicationLines = kHeaderLines + kRecordFields + 1;
-
-// The first lines of the bytes, as many as wanted at most.
-std::vector<std::string_view> FirstLines(std::string_view bytes, std::size_t wanted) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty() && lines.size() < wanted) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+std::string WhyNotAnApplication(const ConfigBytesRead& read) {
+    switch (read.shape) {
+        case ConfigShape::AsWritten: return {};
+        case ConfigShape::TooShort:
+            return std::to_string(read.lines) + " lines, " + std::to_string(kConfigLines) + " expected";
+        case ConfigShape::NoBoxTop: return "no box of asterisks at the top";
+        case ConfigShape::BrokenBox: return "the box at the top is broken";
+        case ConfigShape::NoClosingLine: return "no closing line of asterisks";
     }
-    return lines;
-}
-
-bool IsBorder(std::string_view line) {
-    return line.size() == kBoxWidth && line.find_first_not_of('*') == std::string_view::npos;
-}
-
-bool IsBoxSide(std::string_view line) {
-    return line.size() == kBoxWidth && line.front() == '*' && line.back() == '*';
+    return "unknown shape";
 }
 
 }  // namespace
 
 ApplicationRead ReadApplication(std::string_view bytes) {
-    const auto lines = FirstLines(bytes, kApplicationLines);
-    if (lines.size() < kApplicationLines)
-        return {std::nullopt, "not an application: " + std::to_string(lines.size()) + " lines, " +
-                                  std::to_string(kApplicationLines) + " expected"};
-    if (!IsBorder(lines.front()) || !IsBorder(lines[kHeaderLines - 1]))
-        return {std::nullopt, "not an application: no box of asterisks at the top"};
-    for (std::size_t i = 1; i + 1 < kHeaderLines; ++i)
-        if (!IsBoxSide(lines[i])) return {std::nullopt, "not an application: the box at the top is broken"};
-    if (!IsBorder(lines.back())) return {std::nullopt, "not an application: no closing line of asterisks"};
-
     AppRecord record;
-    const auto fields = record.Fields();
-    for (std::size_t i = 0; i < kRecordFields; ++i) fields[i]->assign(lines[kHeaderLines + i]);
+    const ConfigBytesRead read = ReadConfigBytes(bytes, record);
+    if (read.shape != ConfigShape::AsWritten) return {std::nullopt, "not an application: " + WhyNotAnApplication(read)};
     return {record, {}};
-}
-
-bool IsUnanswered(const AppRecord& record, std::string AppRecord::*field) {
-    static const AppRecord defaults = [] {
-        AppRecord r;
-        LoadDefaults(r);
-        return r;
-    }();
-    return record.*field == defaults.*field;
 }
 
 }  // namespace tv

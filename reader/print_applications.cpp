@@ -11,6 +11,7 @@
 #include "reader/application_file.h"
 #include "reader/archive_members.h"
 #include "reader/input_file.h"
+#include "record/field_table.h"
 
 namespace tv {
 
@@ -20,37 +21,20 @@ namespace {
 constexpr std::size_t kFileMax = 16 * 1024 * 1024;
 constexpr const char* kUnanswered = "(not answered)";
 
-struct ShownAnswer {
-    const char* label;  // the form's item text
-    const char* key;    // the JSON key
-    std::string AppRecord::*field;
-};
-
-const ShownAnswer kShownAnswers[] = {
-    {"Applying SysOp's Name", "sysopName", &AppRecord::sysopName},
-    {"SysOp's Street Address", "streetAddress", &AppRecord::streetAddress},
-    {"SysOp's City of Residence", "city", &AppRecord::city},
-    {"SysOp's State of Residence", "state", &AppRecord::state},
-    {"SysOp's ZIP Code", "zipCode", &AppRecord::zipCode},
-    {"SysOp's Voice Phone Number", "voicePhone", &AppRecord::voicePhone},
-    {"SysOp's Date of Birth", "birthDate", &AppRecord::birthDate},
-    {"BBS's Name", "bbsName", &AppRecord::bbsName},
-    {"BBS's Phone Number", "bbsPhone", &AppRecord::bbsPhone},
-    {"BBS's Highest Modem speed", "modemSpeed", &AppRecord::modemSpeed},
-    {"BBS's Verification Process", "verification", &AppRecord::verification},
-    {"BBS's Access Requirements", "access", &AppRecord::access},
-    {"Your BBS's .QWK packet ID", "qwkId", &AppRecord::qwkId},
-    {"BBS's 'Online Since' Date", "onlineSince", &AppRecord::onlineSince},
-    {"Your BBS's Number of Users", "userCount", &AppRecord::userCount},
-    {"Requested HUB System", "hubSystem", &AppRecord::hubSystem},
-    {"Features 1", "features1", &AppRecord::features1},
-    {"Features 2", "features2", &AppRecord::features2},
-};
-
-std::size_t LabelWidth() {
+// Each answer's label with its colon, all padded to the longest.
+std::vector<std::string> PaddedLabels() {
+    std::vector<std::string> labels;
     std::size_t width = 0;
-    for (const ShownAnswer& answer : kShownAnswers) width = std::max(width, std::string_view(answer.label).size());
-    return width;
+    for (const RecordField& answer : Answers()) {
+        labels.push_back(LabelOf(answer) + ":");
+        width = std::max(width, labels.back().size());
+    }
+    for (std::string& label : labels) label.resize(width, ' ');
+    return labels;
+}
+
+std::string PrintedName(const NamedApplication& application) {
+    return application.member ? application.file + ":" + *application.member : application.file;
 }
 
 // Gathers what the named files hold, and a line for each that does not read.
@@ -86,7 +70,7 @@ private:
     void TakeApplication(const std::string& name, std::string_view bytes) {
         ApplicationRead read = ReadApplication(bytes);
         if (!read.record) return Fail(name, read.problem);
-        applications.push_back({name, std::move(*read.record)});
+        applications.push_back({name, std::nullopt, std::move(*read.record)});
     }
 
     void TakeMembers(const std::string& archive, const ArchiveRead& read) {
@@ -94,8 +78,13 @@ private:
         if (read.members.empty()) return Fail(archive, "holds no application (no .APP or .CFG file)");
         for (const ArchiveMember& member : read.members) {
             const std::string name = archive + ":" + member.name;
-            if (!member.problem.empty()) Fail(name, member.problem);
-            else TakeApplication(name, member.bytes);
+            if (!member.problem.empty()) {
+                Fail(name, member.problem);
+                continue;
+            }
+            ApplicationRead application = ReadApplication(member.bytes);
+            if (!application.record) Fail(name, application.problem);
+            else applications.push_back({archive, member.name, std::move(*application.record)});
         }
     }
 
@@ -110,16 +99,16 @@ bool WriteAll(std::FILE* out, const std::string& text) {
 }  // namespace
 
 std::string ApplicationsAsText(const std::vector<NamedApplication>& applications) {
-    const std::size_t width = LabelWidth() + 1;
+    static const std::vector<std::string> labels = PaddedLabels();
     std::string text;
     for (const NamedApplication& application : applications) {
         if (!text.empty()) text += '\n';
-        text += application.name + "\n";
-        for (const ShownAnswer& answer : kShownAnswers) {
-            std::string label = std::string(answer.label) + ":";
-            label.resize(width, ' ');
-            const bool unanswered = IsUnanswered(application.record, answer.field);
-            std::string line = "  " + label + " " + (unanswered ? kUnanswered : Cp437ToUtf8(application.record.*answer.field));
+        text += PrintedName(application) + "\n";
+        for (std::size_t i = 0; i < Answers().size(); ++i) {
+            const RecordField& answer = Answers()[i];
+            const bool unanswered = IsUnanswered(application.record, answer);
+            std::string line =
+                "  " + labels[i] + " " + (unanswered ? kUnanswered : Cp437ToUtf8(application.record.*answer.member));
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";
         }
@@ -131,10 +120,14 @@ std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const NamedApplication& application : applications) {
         nlohmann::ordered_json object;
-        object["file"] = application.name;
-        for (const ShownAnswer& answer : kShownAnswers) {
-            if (IsUnanswered(application.record, answer.field)) object[answer.key] = nullptr;
-            else object[answer.key] = Cp437ToUtf8(application.record.*answer.field);
+        const bool inArchive = application.member.has_value();
+        object["file"] = inArchive ? nlohmann::ordered_json() : nlohmann::ordered_json(application.file);
+        object["archive"] = inArchive ? nlohmann::ordered_json(application.file) : nlohmann::ordered_json();
+        object["member"] = inArchive ? nlohmann::ordered_json(*application.member) : nlohmann::ordered_json();
+        for (const RecordField& answer : Answers()) {
+            const std::string key(answer.jsonKey);
+            if (IsUnanswered(application.record, answer)) object[key] = nullptr;
+            else object[key] = Cp437ToUtf8(application.record.*answer.member);
         }
         list.push_back(std::move(object));
     }

@@ -11,17 +11,21 @@
 
 namespace tv {
 
-// One application read, under the name it is printed with (FILE or ARCHIVE:MEMBER).
+// One application read, with where it was read from.
 struct NamedApplication {
-    std::string name;  // UTF-8
+    std::string file;                   // the file named, UTF-8: the application, or the archive holding it
+    std::optional<std::string> member;  // the member of that archive, UTF-8; none for a file of its own
     AppRecord record;
 };
 
-// The answers as text: the name, then one line per answer, label and value in
-// UTF-8, a mask shown as "(not answered)"; a blank line between applications.
+// The answers as text: the name (FILE, or ARCHIVE:MEMBER), then one line per
+// answer, the form's label and the value in UTF-8, a mask shown as
+// "(not answered)"; a blank line between applications.
 std::string ApplicationsAsText(const std::vector<NamedApplication>& applications);
-// A JSON array with one object per application: "file" and one camelCase key
-// per answer, a mask as null.
+// A JSON array with one object per application: "file" (the application's
+// file, null for a member of an archive), "archive" and "member" (null for an
+// application file of its own), then the answers under their JSON keys in the
+// forms' order, a mask as null.
 std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications);
 
 // Reads every file (an application, or a ZIP or ARJ archive of them; arj is

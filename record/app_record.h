@@ -1,5 +1,5 @@
-// The application record: the nineteen answers in the configuration file's
-// order and their shade-mask defaults.
+// The application record: the nineteen fields of one application. What each
+// field is (its line, mask, form, label, JSON key) is in record/field_table.h.
 #pragma once
 #include <array>
 #include <string>
@@ -18,7 +18,8 @@ struct AppRecord {
     bool operator==(const AppRecord&) const = default;
 };
 
-// Every field set to its mask of shade characters shaped like the answer.
+// Every field set to its mask of shade characters shaped like the answer (the
+// spare line to the empty text).
 void LoadDefaults(AppRecord& record);
 
 }  // namespace tv

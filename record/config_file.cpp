@@ -1,32 +1,38 @@
 // The reader and writer of TANVERON.CFG. The header and the closing line are
 // written from fixed text; the answers go to the file exactly as they stand, so
-// that every answer reads back as it was typed.
+// that every answer reads back as it was typed. Files and bytes in memory are
+// read by the one line reader of dos/text_file.h.
 #include "record/config_file.h"
 
-#include "dos/text_file.h"
+#include <algorithm>
 
-#include <utility>
+#include "dos/text_file.h"
+#include "record/field_table.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kHeaderLines = 11;
-constexpr std::size_t kSpareIndex = 16;  // line 28 is always written empty
+constexpr int FirstFieldLine() {
+    int first = kFieldTable[0].line;
+    for (const RecordField& field : kFieldTable) first = std::min(first, field.line);
+    return first;
+}
+static_assert(FirstFieldLine() == kConfigHeaderLines + 1, "the field lines follow the header");
 
 const std::string& BorderLine() {
-    static const std::string line(78, '*');
+    static const std::string line(kConfigBoxWidth, '*');
     return line;
 }
 
 std::string BoxLine(const std::string& text) {
     std::string line = "*" + text;
-    line.resize(77, ' ');
+    line.resize(kConfigBoxWidth - 1, ' ');
     return line + "*";
 }
 
-const std::array<std::string, kHeaderLines>& HeaderLines() {
-    static const std::array<std::string, kHeaderLines> lines = {
+const std::array<std::string, kConfigHeaderLines>& HeaderLines() {
+    static const std::array<std::string, kConfigHeaderLines> lines = {
         BorderLine(),
         BoxLine(""),
         BoxLine("      Tanveron Application Information supplied by TANVERON.EXE v1.04"),
@@ -42,45 +48,81 @@ const std::array<std::string, kHeaderLines>& HeaderLines() {
     return lines;
 }
 
-void WriteAllLines(const Environment& env, TextFile& file, const AppRecord& record) {
-    for (const std::string& line : HeaderLines()) WriteLine(env, file, line, kWriteLineMax);
-    const auto fields = record.Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        WriteLineAsTyped(file, i == kSpareIndex ? std::string() : *fields[i], kWriteLineMax);
-    WriteLine(env, file, BorderLine(), kWriteLineMax);
+// A field no form asks for (the spare line) is always written empty.
+void WriteAllLines(TextFile& file, const AppRecord& record) {
+    for (const std::string& line : HeaderLines()) WriteLine(file, line, kWriteLineMax);
+    for (const RecordField* field : FieldsInFileOrder())
+        WriteLine(file, field->form == Form::None ? std::string() : record.*field->member, kWriteLineMax);
+    WriteLine(file, BorderLine(), kWriteLineMax);
+}
+
+// The lines of the file as read: the header and the closing line are kept only
+// for their shape.
+struct LinesRead {
+    int count = 0;
+    std::array<std::string, kConfigHeaderLines> header;
+    std::string closing;
+};
+
+// Reads the file's lines and no further: the header, one line into each field
+// (a field whose line is missing ends up empty), the closing line.
+LinesRead ReadAllLines(TextFile& file, AppRecord& record) {
+    LinesRead read;
+    for (std::string& line : read.header) read.count += ReadLine(file, line);
+    for (const RecordField* field : FieldsInFileOrder()) read.count += ReadLine(file, record.*field->member);
+    read.count += ReadLine(file, read.closing);
+    return read;
+}
+
+bool IsBorder(std::string_view line) {
+    return line.size() == kConfigBoxWidth && line.find_first_not_of('*') == std::string_view::npos;
+}
+
+bool IsBoxSide(std::string_view line) {
+    return line.size() == kConfigBoxWidth && line.front() == '*' && line.back() == '*';
+}
+
+ConfigShape ShapeOf(const LinesRead& read) {
+    if (read.count < kConfigLines) return ConfigShape::TooShort;
+    if (!IsBorder(read.header.front()) || !IsBorder(read.header.back())) return ConfigShape::NoBoxTop;
+    for (std::size_t i = 1; i + 1 < read.header.size(); ++i)
+        if (!IsBoxSide(read.header[i])) return ConfigShape::BrokenBox;
+    if (!IsBorder(read.closing)) return ConfigShape::NoClosingLine;
+    return ConfigShape::AsWritten;
 }
 
 }  // namespace
 
-// The header and the closing line are read past unexamined and nothing after
-// line 31 is read.
-ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* name) {
-    if (!FileExists(env, name)) return ConfigRead::Missing;
+ConfigRead ReadConfig(AppRecord& record, const char* name) {
+    if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
-    if (!OpenTextFile(env, file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;
-    std::string skipped;
-    for (int i = 0; i < kHeaderLines; ++i) ReadLine(file, skipped);
-    for (std::string* field : record.Fields()) ReadLine(file, *field);
-    ReadLine(file, skipped);
+    if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;
+    ReadAllLines(file, record);
     CloseTextFile(file);
     return ConfigRead::Read;
 }
 
-bool WriteConfig(const Environment& env, const AppRecord& record, const char* name) {
+ConfigBytesRead ReadConfigBytes(std::string_view bytes, AppRecord& record) {
     TextFile file;
-    if (!OpenTextFile(env, file, name, TextFile::Mode::Write)) return false;
-    WriteAllLines(env, file, record);
+    OpenMemoryTextFile(file, bytes);
+    const LinesRead read = ReadAllLines(file, record);
+    CloseTextFile(file);
+    return {ShapeOf(read), read.count};
+}
+
+bool WriteConfig(const AppRecord& record, const char* name) {
+    TextFile file;
+    if (!OpenTextFile(file, name, TextFile::Mode::Write)) return false;
+    WriteAllLines(file, record);
     return CloseTextFile(file);
 }
 
-bool DifferFromSaved(const Environment& env, const AppRecord& record) {
+bool DifferFromSaved(const AppRecord& record) {
     AppRecord saved;
     LoadDefaults(saved);
-    ReadConfig(env, saved);
-    const auto mine = record.Fields();
-    const auto theirs = std::as_const(saved).Fields();
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        if (i != kSpareIndex && *mine[i] != *theirs[i]) return true;
+    ReadConfig(saved);
+    for (const RecordField& field : Answers())
+        if (record.*field.member != saved.*field.member) return true;
     return false;
 }
 

@@ -1,8 +1,10 @@
 // The configuration file TANVERON.CFG: a box of eleven header lines, one line
 // per field of the record, a closing line of asterisks. Reading and writing
-// report how it went; the screens decide what the operator sees.
+// report how it went; the screens decide what the operator sees. The same
+// reader reads an application received as bytes in memory.
 #pragma once
-#include "platform/environment.h"
+#include <string_view>
+
 #include "record/app_record.h"
 
 namespace tv {
@@ -13,20 +15,46 @@ inline constexpr const char* kConfigName = "Tanveron.CFG";
 // same format, until the next start offers them back.
 inline constexpr const char* kInterruptedName = "Tanveron.SAV";
 
+// The file's layout: the header box, the field lines (their lines are in the
+// field table), the closing line; the box and the closing line are this wide.
+inline constexpr int kConfigHeaderLines = 11;
+inline constexpr int kConfigLines = kConfigHeaderLines + static_cast<int>(kRecordFields) + 1;
+inline constexpr std::size_t kConfigBoxWidth = 78;
+
 enum class ConfigRead {
     Missing,     // no such file: the record is left as it was
     Read,        // the fields were read (as much of them as the file holds)
     Unreadable,  // the file exists but could not be opened
 };
 
-// Lines 12 to 30 of the file into the record's fields.
-ConfigRead ReadConfig(const Environment& env, AppRecord& record, const char* name = kConfigName);
+// How the lines read compare with the shape of the file the program writes.
+// Only the shape is looked at, not the header's text, so a file whose header
+// was retouched still has it.
+enum class ConfigShape {
+    AsWritten,      // the box of asterisks, the field lines and the closing line
+    TooShort,       // fewer lines than the file has
+    NoBoxTop,       // the first or the last line of the box is not all asterisks
+    BrokenBox,      // a line between them is not framed by asterisks
+    NoClosingLine,  // the line after the fields is not all asterisks
+};
+
+struct ConfigBytesRead {
+    ConfigShape shape;
+    int lines;  // how many of the file's lines the bytes hold
+};
+
+// The field lines into the record's fields; the header and the closing line are
+// read past unexamined and nothing after the closing line is read.
+ConfigRead ReadConfig(AppRecord& record, const char* name = kConfigName);
+// Reads bytes in memory into the record exactly as ReadConfig reads a file of
+// those bytes, and says how far they have the shape of the file.
+ConfigBytesRead ReadConfigBytes(std::string_view bytes, AppRecord& record);
 // Writes the whole file; false when it could not be written, in which case the
 // old file is left as it was.
-bool WriteConfig(const Environment& env, const AppRecord& record, const char* name = kConfigName);
+bool WriteConfig(const AppRecord& record, const char* name = kConfigName);
 
 // True when the answers differ from the ones TANVERON.CFG holds (or would
 // hold as defaults when there is none).
-bool DifferFromSaved(const Environment& env, const AppRecord& record);
+bool DifferFromSaved(const AppRecord& record);
 
 }  // namespace tv

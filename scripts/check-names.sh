@@ -2,7 +2,7 @@
 # Checks that every name in the program and its tests follows the convention in
 # .clang-tidy (clang-tidy's readability-identifier-naming), using the compile
 # commands of a build folder (GCC-only warning options in them are let be).
-# The probes of tests/layers/ are left out: one of them is meant not to compile.
+# The probes of tests/layers/ are left out: some of them are meant not to compile.
 # Exits non-zero and lists the names when one is off.
 set -eu
 build=${1:-build}
@@ -15,7 +15,7 @@ fi
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 if ! run-clang-tidy -quiet -p "$build" -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
-        "$root/(?!tests/layers/)(platform|tui|dos|record|reader|info|form|package|shell|tools|tests)/" >"$report" 2>&1; then
+        "$root/(?!tests/layers/)(platform|text|tui|dos|record|reader|info|form|package|shell|tools|tests)/" >"$report" 2>&1; then
     grep -E 'warning:|error:' "$report" | sort -u >&2 || cat "$report" >&2
     echo "check-names: names outside the convention (see .clang-tidy)" >&2
     exit 1

@@ -69,7 +69,7 @@ void DrawFrame(Screen& s) {
 
 void LoadRecord(Services& ui, AppRecord& record) {
     LoadDefaults(record);
-    if (ReadConfig(ui.env, record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
+    if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
 }
 
 bool AskExitQuestion(Services& ui) {
@@ -77,7 +77,7 @@ bool AskExitQuestion(Services& ui) {
 }
 
 void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
-    if (!FileExists(ui.env, kInterruptedName)) return;
+    if (!FileExists(kInterruptedName)) return;
     bool restore = false;
     {
         const ScreenSnapshot underQuestion(ui.screen);
@@ -88,13 +88,13 @@ void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
         // Read as TANVERON.CFG is: what the file holds, over the defaults.
         AppRecord interrupted;
         LoadDefaults(interrupted);
-        if (ReadConfig(ui.env, interrupted, kInterruptedName) == ConfigRead::Read) record = interrupted;
+        if (ReadConfig(interrupted, kInterruptedName) == ConfigRead::Read) record = interrupted;
     }
-    RemoveFile(ui.env, kInterruptedName);
+    RemoveFile(kInterruptedName);
 }
 
-void KeepInterruptedAnswers(const Environment& env, const AppRecord& record) {
-    if (DifferFromSaved(env, record)) WriteConfig(env, record, kInterruptedName);
+void KeepInterruptedAnswers(const AppRecord& record) {
+    if (DifferFromSaved(record)) WriteConfig(record, kInterruptedName);
 }
 
 int RunProgram(Services& ui) {
@@ -119,10 +119,10 @@ int RunProgram(Services& ui) {
             SaveApplication(ui, record);
         }
     } catch (const EndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(ui.env, record);
+        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
         throw;
     } catch (const TerminalClosed&) {
-        KeepInterruptedAnswers(ui.env, record);  // the line dropped
+        KeepInterruptedAnswers(record);  // the line dropped
         throw;
     }
     s.ShowCursor();

@@ -64,14 +64,6 @@ int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maxim
     return static_cast<int>(typed.size());
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string result(text.substr(0, kLineMax));
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    }
-    return result;
-}
-
 void PrintAsTyped(Screen& screen, std::string_view text) {
     for (char c : text) screen.PutChar(static_cast<std::uint8_t>(c));
 }

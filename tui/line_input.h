@@ -7,16 +7,13 @@
 #include "platform/caps_lock.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
-#include "tui/text_limits.h"
+#include "text/text_limits.h"
 
 namespace tv {
 
 
 // Reads an answer of at most maximum characters into target; returns its length.
 int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maximum);
-// The text cut to 121 characters with a-z made A-Z; nothing else changes (no
-// expansion), so an answer keeps every character typed.
-std::string UpperCase(std::string_view text);
 // Prints a typed text at the cursor in the current colour as the echo showed
 // it: every character as it stands, without expansion or colour tags.
 void PrintAsTyped(Screen& screen, std::string_view text);

@@ -9,7 +9,7 @@
 #include "tui/drawing.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
-#include "tui/text_limits.h"
+#include "text/text_limits.h"
 
 namespace tv {
 

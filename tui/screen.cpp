@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 
 namespace tv {
 
@@ -438,6 +438,15 @@ void Screen::Present() {
     lastPresentMs_ = clock_.NowMs();
     resumed_ = false;
 }
+
+void Screen::Write(std::string_view text) {
+    PrintRaw(text);
+    PresentIfDue();
+}
+
+void Screen::Tab() { PutChar('\t'); }
+
+void Screen::Show() { Present(); }
 
 void Screen::PresentIfDue() {
     // The first call after a send starts the frame clock afresh: after a wait

@@ -11,12 +11,15 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
 
 namespace tv {
 
-class Screen : public Presenter {
+// The screen is also where a command's output goes when it is not redirected
+// (OutputSink): teletype output at the cursor, sent while it runs.
+class Screen : public Presenter, public OutputSink {
 public:
     Screen(Display& display, Clock& clock, const Environment& env);
 
@@ -78,6 +81,12 @@ public:
     // last frame, and ten times as long has passed as that frame took to arrive.
     // On a slow line this sends few whole frames instead of queueing them.
     void PresentIfDue();
+
+    // Command output: PrintRaw of the text, sent when a frame is due; a tab
+    // as PutChar shows it; Show presents.
+    void Write(std::string_view text) override;
+    void Tab() override;
+    void Show() override;
 
     const CellGrid& Grid() const {
         Unroll();

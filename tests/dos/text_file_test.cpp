@@ -43,7 +43,6 @@ std::string Show(const std::string& s) {
 class TextFileTest : public ::testing::Test {
 protected:
     test::ScratchFolder folder;
-    Environment env;
     TextFile file;
 };
 
@@ -78,26 +77,30 @@ TEST_F(TextFileTest, ReadLineDeliversLinesAsTheFileHoldsThem) {
         {"CR LF across read chunks", acrossChunk, {std::string(121, 'a'), "next"}},
         {"CR first in a read chunk", crStartsChunk, {std::string(121, 'b'), "tail"}},
     };
+    // The same bytes held in memory read exactly as the file does.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        folder.Write("FIXTURE.TXT", c.bytes);
-        ASSERT_TRUE(OpenTextFile(env, file, "FIXTURE.TXT", TextFile::Mode::Read));
-        for (const std::string& expected : c.lines) {
-            // Ctrl-Z at the start of the next line marks the end of the text,
-            // although the line can still be read.
-            EXPECT_EQ(AtEndOfFile(file), !expected.empty() && expected[0] == '\x1A');
-            std::string line = "old";
-            EXPECT_TRUE(ReadLine(file, line));
-            EXPECT_EQ(Show(line), Show(expected));
+        for (const bool fromMemory : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromMemory ? " (from memory)" : " (from the file)"));
+            folder.Write("FIXTURE.TXT", c.bytes);
+            ASSERT_TRUE(fromMemory ? OpenMemoryTextFile(file, c.bytes)
+                                   : OpenTextFile(file, "FIXTURE.TXT", TextFile::Mode::Read));
+            for (const std::string& expected : c.lines) {
+                // Ctrl-Z at the start of the next line marks the end of the text,
+                // although the line can still be read.
+                EXPECT_EQ(AtEndOfFile(file), !expected.empty() && expected[0] == '\x1A');
+                std::string line = "old";
+                EXPECT_TRUE(ReadLine(file, line));
+                EXPECT_EQ(Show(line), Show(expected));
+            }
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(AtEndOfFile(file));
+                std::string line = "old";
+                EXPECT_FALSE(ReadLine(file, line));
+                EXPECT_EQ(line, "");
+            }
+            EXPECT_TRUE(CloseTextFile(file));
+            EXPECT_FALSE(file.isOpen);
         }
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_TRUE(AtEndOfFile(file));
-            std::string line = "old";
-            EXPECT_FALSE(ReadLine(file, line));
-            EXPECT_EQ(line, "");
-        }
-        EXPECT_TRUE(CloseTextFile(file));
-        EXPECT_FALSE(file.isOpen);
     }
 }
 
@@ -106,10 +109,10 @@ TEST_F(TextFileTest, ClosedOrWritingRecordsDeliverNothing) {
     EXPECT_FALSE(ReadLine(file, line));
     EXPECT_EQ(line, "");
     EXPECT_TRUE(AtEndOfFile(file));
-    EXPECT_FALSE(WriteLine(env, file, "x", kWriteLineMax));
+    EXPECT_FALSE(WriteLine(file, "x", kWriteLineMax));
     EXPECT_FALSE(CloseTextFile(file));
 
-    ASSERT_TRUE(OpenTextFile(env, file, "OUT.TXT", TextFile::Mode::Write));
+    ASSERT_TRUE(OpenTextFile(file, "OUT.TXT", TextFile::Mode::Write));
     line = "old";
     EXPECT_FALSE(ReadLine(file, line));
     EXPECT_EQ(line, "");
@@ -117,34 +120,28 @@ TEST_F(TextFileTest, ClosedOrWritingRecordsDeliverNothing) {
     EXPECT_TRUE(CloseTextFile(file));
 
     folder.Write("IN.TXT", "line\r\n");
-    ASSERT_TRUE(OpenTextFile(env, file, "IN.TXT", TextFile::Mode::Read));
-    EXPECT_FALSE(WriteLine(env, file, "x", kWriteLineMax));
-    EXPECT_FALSE(WriteLineAsTyped(file, "x", kWriteLineMax));
+    ASSERT_TRUE(OpenTextFile(file, "IN.TXT", TextFile::Mode::Read));
+    EXPECT_FALSE(WriteLine(file, "x", kWriteLineMax));
     EXPECT_TRUE(CloseTextFile(file));
     EXPECT_EQ(folder.Read("IN.TXT"), "line\r\n");
 }
 
-TEST_F(TextFileTest, WriteLineExpandsAndCutsAndEndsWithCrLf) {
-    env.Set("SYSOP", "Bob");
+TEST_F(TextFileTest, WriteLineWritesTheTextAsItStandsCutAndEndedWithCrLf) {
     const std::string long200(200, 'w');
     struct Case {
         const char* name;
         std::string text;
-        bool asTyped;
         std::string written;
     } cases[] = {
-        {"plain", "hello", false, "hello\r\n"},
-        {"empty", "", false, "\r\n"},
-        {"expanded", "by %SYSOP% ~65", false, "by Bob A\r\n"},
-        {"cut at 128", long200, false, std::string(128, 'w') + "\r\n"},
-        {"as typed keeps percent and tilde", "50%off ~7 files", true, "50%off ~7 files\r\n"},
-        {"as typed cut at 128", long200, true, std::string(128, 'w') + "\r\n"},
+        {"plain", "hello", "hello\r\n"},
+        {"empty", "", "\r\n"},
+        {"percent signs and tildes as they stand", "50%off ~7 files %PATH%", "50%off ~7 files %PATH%\r\n"},
+        {"cut at 128", long200, std::string(128, 'w') + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(OpenTextFile(env, file, "OUT.TXT", TextFile::Mode::Write));
-        EXPECT_TRUE(c.asTyped ? WriteLineAsTyped(file, c.text, kWriteLineMax)
-                              : WriteLine(env, file, c.text, kWriteLineMax));
+        ASSERT_TRUE(OpenTextFile(file, "OUT.TXT", TextFile::Mode::Write));
+        EXPECT_TRUE(WriteLine(file, c.text, kWriteLineMax));
         EXPECT_EQ(file.size, c.written.size());
         EXPECT_EQ(file.position, c.written.size());
         ASSERT_TRUE(CloseTextFile(file));
@@ -155,8 +152,8 @@ TEST_F(TextFileTest, WriteLineExpandsAndCutsAndEndsWithCrLf) {
 TEST_F(TextFileTest, SaveReplacesTheOldFileOnlyOnClose) {
     folder.Write("DATA.TXT", "old contents\r\n");
     ::chmod("DATA.TXT", 0640);
-    ASSERT_TRUE(OpenTextFile(env, file, "DATA.TXT", TextFile::Mode::Write));
-    EXPECT_TRUE(WriteLine(env, file, "new", kWriteLineMax));
+    ASSERT_TRUE(OpenTextFile(file, "DATA.TXT", TextFile::Mode::Write));
+    EXPECT_TRUE(WriteLine(file, "new", kWriteLineMax));
     EXPECT_EQ(folder.Read("DATA.TXT"), "old contents\r\n");
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_EQ(folder.Read("DATA.TXT"), "new\r\n");
@@ -165,14 +162,14 @@ TEST_F(TextFileTest, SaveReplacesTheOldFileOnlyOnClose) {
     EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
 
     // Opened for writing and closed with nothing written: the file is empty.
-    ASSERT_TRUE(OpenTextFile(env, file, "DATA.TXT", TextFile::Mode::Write));
+    ASSERT_TRUE(OpenTextFile(file, "DATA.TXT", TextFile::Mode::Write));
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_EQ(folder.Read("DATA.TXT"), "");
 }
 
 TEST_F(TextFileTest, NewFileGetsTheUsualPermissions) {
     const mode_t mask = ::umask(027);
-    ASSERT_TRUE(OpenTextFile(env, file, "NEW.TXT", TextFile::Mode::Write));
+    ASSERT_TRUE(OpenTextFile(file, "NEW.TXT", TextFile::Mode::Write));
     ASSERT_TRUE(CloseTextFile(file));
     ::umask(mask);
     struct stat st {};
@@ -184,8 +181,8 @@ TEST_F(TextFileTest, AbandonedWriteLeavesOldFileAndNoTemporaryFile) {
     folder.Write("DATA.TXT", "keep me\r\n");
     {
         TextFile abandoned;
-        ASSERT_TRUE(OpenTextFile(env, abandoned, "DATA.TXT", TextFile::Mode::Write));
-        WriteLine(env, abandoned, "lost", kWriteLineMax);
+        ASSERT_TRUE(OpenTextFile(abandoned, "DATA.TXT", TextFile::Mode::Write));
+        WriteLine(abandoned, "lost", kWriteLineMax);
     }
     EXPECT_EQ(folder.Read("DATA.TXT"), "keep me\r\n");
     EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
@@ -195,31 +192,31 @@ TEST_F(TextFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
     fs::create_directory("real");
     folder.Write("real/TARGET.TXT", "old\r\n");
     fs::create_symlink("real/TARGET.TXT", "LINK.TXT");
-    ASSERT_TRUE(OpenTextFile(env, file, "LINK.TXT", TextFile::Mode::Write));
-    WriteLine(env, file, "new", kWriteLineMax);
+    ASSERT_TRUE(OpenTextFile(file, "LINK.TXT", TextFile::Mode::Write));
+    WriteLine(file, "new", kWriteLineMax);
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
     EXPECT_EQ(folder.Read("real/TARGET.TXT"), "new\r\n");
 }
 
 TEST_F(TextFileTest, OpenFailuresLeaveTheRecordReusable) {
-    EXPECT_FALSE(OpenTextFile(env, file, "MISSING.TXT", TextFile::Mode::Read));
+    EXPECT_FALSE(OpenTextFile(file, "MISSING.TXT", TextFile::Mode::Read));
     EXPECT_FALSE(file.isOpen);
-    EXPECT_FALSE(OpenTextFile(env, file, "NOFOLDER/X.TXT", TextFile::Mode::Write));
+    EXPECT_FALSE(OpenTextFile(file, "NOFOLDER/X.TXT", TextFile::Mode::Write));
     EXPECT_FALSE(file.isOpen);
 
     folder.Write("A.TXT", "a\r\n");
     folder.Write("B.TXT", "b\r\n");
-    ASSERT_TRUE(OpenTextFile(env, file, "A.TXT", TextFile::Mode::Read));
+    ASSERT_TRUE(OpenTextFile(file, "A.TXT", TextFile::Mode::Read));
     EXPECT_EQ(file.name, "A.TXT");
     EXPECT_EQ(file.size, 3u);
     // Already open: refused, and the record still reads its own file.
-    EXPECT_FALSE(OpenTextFile(env, file, "B.TXT", TextFile::Mode::Read));
+    EXPECT_FALSE(OpenTextFile(file, "B.TXT", TextFile::Mode::Read));
     std::string line;
     EXPECT_TRUE(ReadLine(file, line));
     EXPECT_EQ(line, "a");
     EXPECT_TRUE(CloseTextFile(file));
-    ASSERT_TRUE(OpenTextFile(env, file, "B.TXT", TextFile::Mode::Read));
+    ASSERT_TRUE(OpenTextFile(file, "B.TXT", TextFile::Mode::Read));
     EXPECT_TRUE(ReadLine(file, line));
     EXPECT_EQ(line, "b");
 }
@@ -241,39 +238,42 @@ TEST_F(TextFileTest, WhatCountsAsAFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FileExists(env, c.name), c.exists);
+        EXPECT_EQ(FileExists(c.name), c.exists);
         // A FIFO fails at once instead of waiting for a writer.
-        EXPECT_EQ(OpenTextFile(env, file, c.name, TextFile::Mode::Read), c.opens);
+        EXPECT_EQ(OpenTextFile(file, c.name, TextFile::Mode::Read), c.opens);
         CloseTextFile(file);
     }
     // Nor can such an entry be replaced by a save.
-    EXPECT_FALSE(OpenTextFile(env, file, "FOLDER.TXT", TextFile::Mode::Write));
-    EXPECT_FALSE(OpenTextFile(env, file, "PIPE.TXT", TextFile::Mode::Write));
+    EXPECT_FALSE(OpenTextFile(file, "FOLDER.TXT", TextFile::Mode::Write));
+    EXPECT_FALSE(OpenTextFile(file, "PIPE.TXT", TextFile::Mode::Write));
     EXPECT_TRUE(fs::is_fifo("PIPE.TXT"));
 }
 
 TEST_F(TextFileTest, DosNamesOnTheHost) {
     folder.Write("tanveron.cfg", "lower\r\n");
-    env.Set("BASE", "tanveron");
+    folder.Write("%BASE%.CFG", "percent\r\n");
     struct Case {
         const char* dosName;
         bool exists;
     } cases[] = {
-        {"Tanveron.CFG", true}, {"TANVERON.CFG", true}, {"%BASE%.Cfg", true}, {"TANVERON.CF", false},
-        {"./TANVERON.CFG", true}, {".\\TANVERON.CFG", true},
+        {"Tanveron.CFG", true}, {"TANVERON.CFG", true}, {"TANVERON.CF", false}, {"./TANVERON.CFG", true},
+        {".\\TANVERON.CFG", true},
+        {"%base%.cfg", true},  // a name is taken as it stands, never expanded
+        {"%BASE%X.CFG", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileExists(env, c.dosName), c.exists) << c.dosName;
+    for (const auto& c : cases) EXPECT_EQ(FileExists(c.dosName), c.exists) << c.dosName;
+    fs::remove("%BASE%.CFG");
 
     // Saving under any spelling reuses the existing entry.
-    ASSERT_TRUE(OpenTextFile(env, file, "Tanveron.CFG", TextFile::Mode::Write));
+    ASSERT_TRUE(OpenTextFile(file, "Tanveron.CFG", TextFile::Mode::Write));
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"tanveron.cfg"});
 
     // A new file gets the upper-case name, CP437 letters as their UTF-8 glyphs.
-    ASSERT_TRUE(OpenTextFile(env, file, "Form\xB1\xB1.app", TextFile::Mode::Write));
+    ASSERT_TRUE(OpenTextFile(file, "Form\xB1\xB1.app", TextFile::Mode::Write));
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_TRUE(FolderEntries(folder.Path()).count("FORM\u2592\u2592.APP"));
-    EXPECT_TRUE(FileExists(env, "form\xB1\xB1.APP"));
+    EXPECT_TRUE(FileExists("form\xB1\xB1.APP"));
 
     // When several spellings exist, the exact one wins.
     folder.Write("TANVERON.CFG", "upper\r\n");
@@ -289,7 +289,7 @@ TEST_F(TextFileTest, GigabyteFileIsReadWithoutLoadingIt) {
         folder.Write("HUGE.TXT", "");
         ASSERT_EQ(::truncate("HUGE.TXT", static_cast<off_t>(size)), 0);
     }
-    ASSERT_TRUE(OpenTextFile(env, file, "HUGE.TXT", TextFile::Mode::Read));
+    ASSERT_TRUE(OpenTextFile(file, "HUGE.TXT", TextFile::Mode::Read));
     EXPECT_EQ(file.size, size);
     EXPECT_FALSE(AtEndOfFile(file));
     std::string line = "old";

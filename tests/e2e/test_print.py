@@ -104,6 +104,14 @@ def files_for(names):
     return [n.split(":")[0] for n in names] + ["RUSTY01.APP", "LETTER.TXT"]
 
 
+def json_name(application):
+    """FILE, or ARCHIVE:MEMBER, from the keys that say where an application was read."""
+    if application["file"] is None:
+        return application["archive"] + ":" + application["member"]
+    assert application["archive"] is None and application["member"] is None, application
+    return application["file"]
+
+
 def test_print_shows_the_answers_under_the_forms_labels(binary, saved, incoming):
     names = archives() + ["RUSTY01.APP"]
     status, out, err = print_applications(binary, incoming, *files_for(archives()))
@@ -126,15 +134,17 @@ def test_json_prints_one_object_per_application(binary, incoming):
     assert status == 1, (out, err)
     assert len(err.splitlines()) == 1 and err.startswith("tanveron: LETTER.TXT: not an application"), err
     applications = json.loads(out)
-    assert [a["file"] for a in applications] == names
+    assert [json_name(a) for a in applications] == names
+    assert applications[0]["archive"] == "RUSTY01.ZIP" and applications[0]["member"] == "RUSTY01.APP"
+    assert applications[0]["file"] is None
     for a in applications:
         assert a["sysopName"] == "Jane Q. Sysop" and a["qwkId"] == "RUSTY01"
         assert a["voicePhone"] == "555-CALL-NOW" and a["features1"] == "Doors, QWK mail"
         assert a["streetAddress"] is None and a["features2"] is None
-        assert len(a) == 19, sorted(a)
+        assert len(a) == 3 + len(LABELS), sorted(a)
 
 
 def test_every_application_read_gives_status_0(binary, incoming):
     status, out, err = print_applications(binary, incoming, "RUSTY01.APP", "RUSTY01.ZIP", "--json")
     assert (status, err) == (0, ""), err
-    assert [a["file"] for a in json.loads(out)] == ["RUSTY01.APP", "RUSTY01.ZIP:RUSTY01.APP"]
+    assert [json_name(a) for a in json.loads(out)] == ["RUSTY01.APP", "RUSTY01.ZIP:RUSTY01.APP"]

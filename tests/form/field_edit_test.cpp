@@ -25,9 +25,21 @@ const char* RuleName(CaseRule rule) {
 
 const std::string kMask(2, '\xB1');
 
-FieldData StateField(CaseRule rule) {
-    return {&AppRecord::state, {37, 11}, {15, 17}, "Enter the state                            ", rule, false, nullptr};
-}
+// The State field of the operator's form, under the case rule given.
+class StateField {
+public:
+    explicit StateField(CaseRule rule) : row_(FormFields(Form::Operator)[3]) {
+        row_.caseRule = rule;
+        row_.prompt = "Enter the state                            ";
+    }
+    StateField(const StateField&) = delete;
+    StateField& operator=(const StateField&) = delete;
+    operator const FieldData&() const { return data_; }
+
+private:
+    RecordField row_;
+    FieldData data_{&row_, {37, 11}, {15, 17}, nullptr};
+};
 
 TEST(EditField, CaseRules) {
     using namespace keys;
@@ -88,7 +100,7 @@ TEST(EditField, KeptValueFromTheConfigurationFile) {
         for (int line = 18; line <= 31; ++line) file += "x\r\n";
         folder.Write("TANVERON.CFG", file);
         FormApp t;
-        ASSERT_EQ(ReadConfig(t.env, t.record), ConfigRead::Read);
+        ASSERT_EQ(ReadConfig(t.record), ConfigRead::Read);
         ASSERT_EQ(t.record.state, "oh");
         t.Script({keys::kEnter});
         EditField(t.ui, t.record, StateField(c.rule));

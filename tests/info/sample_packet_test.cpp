@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_app.h"
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 
 namespace tv {
 namespace {

@@ -1,6 +1,5 @@
 // Reading an application's bytes: a file saved by the program, the same with
-// other line ends or trailing bytes, files that are not applications, and
-// which answers are still the masks they start from.
+// other line ends or trailing bytes, and files that are not applications.
 #include <gtest/gtest.h>
 
 #include "reader/application_file.h"
@@ -92,24 +91,6 @@ TEST(ReadApplicationTest, FilesThatAreNotApplicationsAreRefusedWithTheReason) {
         EXPECT_NE(read.problem.find("not an application"), std::string::npos) << read.problem;
         EXPECT_NE(read.problem.find(c.reason), std::string::npos) << read.problem;
     }
-}
-
-TEST(ReadApplicationTest, OnlyAFieldStillHoldingItsWholeMaskIsUnanswered) {
-    AppRecord masks;
-    LoadDefaults(masks);
-    for (std::string AppRecord::*field : {&AppRecord::sysopName, &AppRecord::voicePhone, &AppRecord::birthDate,
-                                         &AppRecord::zipCode, &AppRecord::qwkId, &AppRecord::features2})
-        EXPECT_TRUE(IsUnanswered(masks, field));
-
-    AppRecord answered = masks;
-    answered.voicePhone = "\xB1\xB1\xB1-\xB1\xB1\xB1-\xB1\xB1\xB1";  // one shade short
-    answered.birthDate = "\xB1\xB1-\xB1\xB1-\xB1\xB1";               // other separators
-    answered.state = "\xB1";
-    answered.city.clear();                                          // answered with nothing
-    answered.qwkId = "RUSTY01";
-    for (std::string AppRecord::*field :
-         {&AppRecord::voicePhone, &AppRecord::birthDate, &AppRecord::state, &AppRecord::city, &AppRecord::qwkId})
-        EXPECT_FALSE(IsUnanswered(answered, field));
 }
 
 }  // namespace

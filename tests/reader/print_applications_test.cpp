@@ -15,6 +15,7 @@
 #include "reader/archive_members.h"
 #include "reader/print_applications.h"
 #include "record/config_file.h"
+#include "tests/reader/printed.h"
 #include "tests/record/saved_config.h"
 #include "tests/support/scratch_folder.h"
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kArj = "/usr/bin/arj";
 
-AppRecord Answers(const std::string& qwkId) {
+AppRecord SampleAnswers(const std::string& qwkId) {
     AppRecord r;
     LoadDefaults(r);
     r.sysopName = "Jane Q. Sysop";
@@ -43,6 +44,9 @@ std::string LfOnly(std::string text) {
     std::erase(text, '\r');
     return text;
 }
+
+using test::PrintAndRead;
+using test::Printed;
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
@@ -75,29 +79,6 @@ void MakeArj(const std::string& name, const Members& members) {
     ASSERT_TRUE(fs::exists(name));
 }
 
-// What one run printed.
-struct Printed {
-    int status = 0;
-    std::string out, err;
-};
-
-Printed PrintAndRead(const std::vector<std::string>& files, bool json, const std::optional<std::string>& searchPath) {
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    Printed printed;
-    printed.status = PrintApplications(files, json, out, err, searchPath);
-    std::fclose(out);
-    std::fclose(err);
-    printed.out.assign(outText, outSize);
-    printed.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return printed;
-}
-
 // The names of the applications in the text form: the lines not indented.
 std::vector<std::string> TextNames(const std::string& text) {
     std::vector<std::string> names;
@@ -111,7 +92,10 @@ std::vector<std::string> TextNames(const std::string& text) {
 
 std::vector<std::string> JsonNames(const std::string& text) {
     std::vector<std::string> names;
-    for (const auto& object : nlohmann::json::parse(text)) names.push_back(object.at("file"));
+    for (const auto& object : nlohmann::json::parse(text)) {
+        if (object.at("file").is_null()) names.push_back(std::string(object.at("archive")) + ":" + std::string(object.at("member")));
+        else names.push_back(object.at("file"));
+    }
     return names;
 }
 
@@ -130,7 +114,7 @@ std::set<std::string> Listing(const fs::path& folder) {
 }
 
 TEST(ApplicationsAsTextTest, TheAnswersUnderTheFormsLabelsMasksUnansweredInUtf8) {
-    const std::string text = ApplicationsAsText({{"RUSTY01.ZIP:RUSTY01.APP", Answers("RUSTY01")}});
+    const std::string text = ApplicationsAsText({{"RUSTY01.ZIP", "RUSTY01.APP", SampleAnswers("RUSTY01")}});
     EXPECT_EQ(text,
               "RUSTY01.ZIP:RUSTY01.APP\n"
               "  Applying SysOp's Name:      Jane Q. Sysop\n"
@@ -151,29 +135,34 @@ TEST(ApplicationsAsTextTest, TheAnswersUnderTheFormsLabelsMasksUnansweredInUtf8)
               "  Requested HUB System:       (not answered)\n"
               "  Features 1:\n"
               "  Features 2:                 (not answered)\n");
-    const std::string two = ApplicationsAsText({{"A.APP", Answers("A")}, {"B.APP", Answers("B")}});
+    const std::string two = ApplicationsAsText({{"A.APP", std::nullopt, SampleAnswers("A")}, {"B.APP", std::nullopt, SampleAnswers("B")}});
     EXPECT_EQ(TextNames(two), (std::vector<std::string>{"A.APP", "B.APP"}));
     EXPECT_NE(two.find("  Features 2:                 (not answered)\n\nB.APP\n"), std::string::npos) << two;
 }
 
 TEST(ApplicationsAsJsonTest, OneObjectPerApplicationWithStableKeysAndNullForMasks) {
-    const auto list = nlohmann::ordered_json::parse(
-        ApplicationsAsJson({{"RUSTY01.APP", Answers("RUSTY01")}, {"bad\xFFname.APP", Answers("X")}}));
+    const auto list = nlohmann::ordered_json::parse(ApplicationsAsJson({{"RUSTY01.APP", std::nullopt, SampleAnswers("RUSTY01")},
+                                                                        {"bad\xFFname.ZIP", "A.APP", SampleAnswers("X")}}));
     ASSERT_EQ(list.size(), 2u);
     std::vector<std::string> keys;
     for (const auto& item : list[0].items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"file", "sysopName", "streetAddress", "city", "state", "zipCode",
-                                              "voicePhone", "birthDate", "bbsName", "bbsPhone", "modemSpeed",
-                                              "verification", "access", "qwkId", "onlineSince", "userCount",
-                                              "hubSystem", "features1", "features2"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "archive", "member", "sysopName", "streetAddress", "city",
+                                              "state", "zipCode", "voicePhone", "birthDate", "bbsName", "bbsPhone",
+                                              "modemSpeed", "verification", "access", "qwkId", "onlineSince",
+                                              "userCount", "hubSystem", "features1", "features2"}));
     EXPECT_EQ(list[0]["file"], "RUSTY01.APP");
+    EXPECT_TRUE(list[0]["archive"].is_null());
+    EXPECT_TRUE(list[0]["member"].is_null());
     EXPECT_EQ(list[0]["sysopName"], "Jane Q. Sysop");
     EXPECT_EQ(list[0]["city"], "Z\u00fcrich");
     EXPECT_EQ(list[0]["bbsName"], "The \u2592 Modem");
     EXPECT_EQ(list[0]["features1"], "");
     EXPECT_TRUE(list[0]["streetAddress"].is_null());
     EXPECT_TRUE(list[0]["features2"].is_null());
-    EXPECT_EQ(list[1]["file"], "bad\uFFFDname.APP") << "a name that is not UTF-8 still gives valid JSON";
+    EXPECT_TRUE(list[1]["file"].is_null());
+    EXPECT_EQ(list[1]["archive"], "bad\uFFFDname.ZIP") << "a name that is not UTF-8 still gives valid JSON";
+    EXPECT_EQ(list[1]["member"], "A.APP");
+    EXPECT_EQ(list[1].size(), list[0].size());
     EXPECT_TRUE(ApplicationsAsJson({}) == "[]\n");
 }
 
@@ -206,7 +195,7 @@ struct FileToMake {
 
 TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamedOnce) {
     const bool haveArj = fs::exists(kArj);
-    const std::string a = ApplicationBytes(Answers("RUSTY01")), b = ApplicationBytes(Answers("SECOND"));
+    const std::string a = ApplicationBytes(SampleAnswers("RUSTY01")), b = ApplicationBytes(SampleAnswers("SECOND"));
     const std::string notOne = "Please find my application attached.\r\n";
     const std::string huge(kMemberMax + 1, '*');
     const std::vector<FileToMake> files = {
@@ -287,7 +276,7 @@ TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamed
 
 TEST_F(PrintApplicationsTest, AnArchiveIsUnpackedOutsideTheWorkingFolderEvenWhenTmpdirIsInIt) {
     if (!fs::exists(kArj)) GTEST_SKIP() << "needs " << kArj;
-    MakeArj("ONE.ARJ", {{"RUSTY01.APP", ApplicationBytes(Answers("RUSTY01"))}});
+    MakeArj("ONE.ARJ", {{"RUSTY01.APP", ApplicationBytes(SampleAnswers("RUSTY01"))}});
     fs::create_directory("tmp");
     setenv("TMPDIR", (folder.Path() / "tmp").c_str(), 1);
     const auto before = Listing(folder.Path());

@@ -46,13 +46,12 @@ protected:
         loaded = AppRecord{};
         LoadDefaults(loaded);
         const std::size_t descriptors = test::OpenDescriptors();
-        EXPECT_EQ(ReadConfig(env, loaded), ConfigRead::Read);
+        EXPECT_EQ(ReadConfig(loaded), ConfigRead::Read);
         EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
         return FieldValues(loaded);
     }
 
     test::ScratchFolder folder;
-    Environment env;
     AppRecord record;
     AppRecord loaded;
 };
@@ -66,30 +65,29 @@ TEST_F(AppRecordTest, DefaultsAreTheShadeMasksInFileOrder) {
 
 TEST_F(AppRecordTest, FirstSaveWritesTheDefaultsByteForByte) {
     LoadDefaults(record);
-    EXPECT_EQ(ReadConfig(env, record), ConfigRead::Missing);  // no file: nothing changed
+    EXPECT_EQ(ReadConfig(record), ConfigRead::Missing);  // no file: nothing changed
     EXPECT_EQ(FieldValues(record), DefaultFieldLines());
     EXPECT_STREQ(kConfigName, "Tanveron.CFG");
 
-    ASSERT_TRUE(WriteConfig(env, record));
+    ASSERT_TRUE(WriteConfig(record));
     const std::string expected = ConfigFileWith(DefaultFieldLines());
     EXPECT_EQ(folder.Read("TANVERON.CFG"), expected);
     EXPECT_EQ(expected.size(), 31 * 2 + 11 * 78 + 78 + 17 + 12 + 8 + 25 + 15 + 2 + 10 + 21 + 12 + 2 + 3 + 2 + 8 + 8 +
                                    4 + 19 + 0 + 54 + 54);
     // A second save of the same record gives the same file.
-    ASSERT_TRUE(WriteConfig(env, record));
+    ASSERT_TRUE(WriteConfig(record));
     EXPECT_EQ(folder.Read("TANVERON.CFG"), expected);
 }
 
 TEST_F(AppRecordTest, SavedValuesReadBackExactlyAsTyped) {
     LoadDefaults(record);
-    env.Set("PATH", "/bin");
     const std::vector<std::string> typed = {
         "50%off",        "~7 files",      "100% sure",  "%PATH%",       "~<red>x",   "tab\there", "end%",
         "a%%b",          "%1",            "~65",        "\x1A" "zz",     "",          kShade + "x" + kShade, std::string(65, 'm'),
         " lead blank",   "trail blank ",  "spare!",     "<red>Hi",      "~"};
     auto fields = record.Fields();
     for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = typed[i];
-    ASSERT_TRUE(WriteConfig(env, record));
+    ASSERT_TRUE(WriteConfig(record));
 
     std::vector<std::string> expected = typed;
     expected[16] = "";  // the spare line is always written empty

@@ -27,12 +27,11 @@ using test::InChild;
 // Loading in the child: the file cannot be read, the defaults are kept and no
 // descriptor is left open.
 std::string LoadReportsUnreadable() {
-    const Environment env;
     AppRecord record, defaults;
     LoadDefaults(record);
     LoadDefaults(defaults);
     const std::size_t descriptors = test::OpenDescriptors();
-    if (ReadConfig(env, record) != ConfigRead::Unreadable) return "not reported as unreadable";
+    if (ReadConfig(record) != ConfigRead::Unreadable) return "not reported as unreadable";
     if (record != defaults) return "defaults not kept";
     if (test::OpenDescriptors() != descriptors) return "file left open";
     return "";
@@ -40,12 +39,11 @@ std::string LoadReportsUnreadable() {
 
 // A save in the child that must fail.
 std::string SaveFails() {
-    const Environment env;
     AppRecord record;
     LoadDefaults(record);
     record.sysopName = "New Name";
     const std::size_t descriptors = test::OpenDescriptors();
-    if (WriteConfig(env, record)) return "WriteConfig reported success";
+    if (WriteConfig(record)) return "WriteConfig reported success";
     if (test::OpenDescriptors() != descriptors) return "file left open";
     return "";
 }

@@ -12,7 +12,7 @@ namespace tv::test {
 
 inline std::string SavedConfigBytes(const AppRecord& record) {
     ScratchFolder folder;
-    EXPECT_TRUE(WriteConfig(Environment{}, record));
+    EXPECT_TRUE(WriteConfig(record));
     return folder.Read("TANVERON.CFG");
 }
 

@@ -41,7 +41,7 @@ std::string ShownText(const test::TestApp& t) { return t.Dump(); }
 AppRecord Saved(const char* name = kConfigName) {
     AppRecord record;
     LoadDefaults(record);
-    ReadConfig(Environment{}, record, name);
+    ReadConfig(record, name);
     return record;
 }
 
@@ -119,7 +119,7 @@ TEST(Interruptions, HangUpOrTerminationKeepsChangedAnswersOnly) {
         AppRecord old;
         LoadDefaults(old);
         old.sysopName = "Old Name";
-        ASSERT_TRUE(WriteConfig(Environment{}, old));
+        ASSERT_TRUE(WriteConfig(old));
         const std::string oldFile = folder.Read("TANVERON.CFG");
         test::TestApp t;
         if (c.edit) {
@@ -147,8 +147,8 @@ TEST(Interruptions, NextStartOffersTheKeptAnswersAndRemovesThemEitherWay) {
         LoadDefaults(kept);
         saved.city = "Paris";
         kept.city = "Akron";
-        ASSERT_TRUE(WriteConfig(Environment{}, saved));
-        ASSERT_TRUE(WriteConfig(Environment{}, kept, kInterruptedName));
+        ASSERT_TRUE(WriteConfig(saved));
+        ASSERT_TRUE(WriteConfig(kept, kInterruptedName));
         test::TestApp t;
         EXPECT_FALSE(RunWith(t, {}).returned);
         EXPECT_NE(ShownText(t).find(kRestoreQuestion), std::string::npos) << ShownText(t);

@@ -145,26 +145,6 @@ TEST_F(LineInputTest, EscLeavesLastKeyAlone) {
     EXPECT_EQ(t.ui.keyboard.LastKey(), 'S');
 }
 
-// Upper-casing changes the letters a-z and nothing else: percent signs,
-// tildes and tags stay as typed.
-TEST(LineInputHelpers, UpperCaseChangesOnlyLetters) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""},
-        {"   ", "   "},
-        {"oh", "OH"},
-        {"555-call-now", "555-CALL-NOW"},
-        {"caf\x82 az{`", "CAF\x82 AZ{`"},
-        {"%tanveron_unset_variable%", "%TANVERON_UNSET_VARIABLE%"},
-        {"555-123-45%67 call", "555-123-45%67 CALL"},
-        {"~14400", "~14400"},
-        {"~65b", "~65B"},
-        {"01/02/%HOME%", "01/02/%HOME%"},
-        {"<red>x~<y", "<RED>X~<Y"},
-    };
-    for (const auto& [text, upper] : cases) EXPECT_EQ(UpperCase(text), upper) << text;
-    EXPECT_EQ(UpperCase(std::string(127, 'q')), std::string(121, 'Q'));
-}
-
 TEST(LineInputHelpers, PrintAsTypedShowsEveryCharacterInTheCurrentColour) {
     test::TestApp t;
     Screen& s = t.ui.screen;

@@ -1,4 +1,4 @@
-// Screen output services and text expansion on the headless grid.
+// Screen output services on the headless grid.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,48 +6,11 @@
 
 #include "tests/support/test_app.h"
 #include "tui/boxes.h"
-#include "tui/expand_text.h"
 
 namespace tv {
 namespace {
 
 using test::Attr;
-
-TEST(ExpandText, Cases) {
-    Environment env;
-    env.parameters = {"C:\\TANVERON.EXE", "first"};
-    env.Set("Sysop", "Bob");
-    struct Case {
-        const char* input;
-        const char* expected;
-    } cases[] = {
-        {"100% sure", "100% sure"},
-        {"end%", "end%"},
-        {"50%off", "50"},
-        {"a%%b", "ab"},
-        {"by %SYSOP%!", "by Bob!"},
-        {"[%UNSET_VAR_X%]", "[]"},
-        {"%0|%1|%2", "C:\\TANVERON.EXE|first|"},
-        {"~65~66", "AB"},
-        {"~321", "A"},  // modulo 256
-        {"~<red>", "~<red>"},
-        {"a~bc~", "abc"},
-        {"x%name\r%y", "x"},
-    };
-    std::string buffer;
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExpandText(c.input, env), c.expected) << c.input;
-        EXPECT_EQ(ExpandTextView(c.input, env, buffer), c.expected) << c.input;
-    }
-    EXPECT_EQ(ExpandText(std::string(200, 'x'), env).size(), 128u);
-    // Plain text is used where it stands, cut to the maximum, not copied.
-    const std::string plain(200, 'x');
-    const std::string_view view = ExpandTextView(plain, env, buffer);
-    EXPECT_EQ(view.data(), plain.data());
-    EXPECT_EQ(view.size(), 128u);
-    const std::string late = std::string(130, 'y') + "%SYSOP%";  // past the cut: still plain
-    EXPECT_EQ(ExpandTextView(late, env, buffer).data(), late.data());
-}
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // Text expansion: %NAME% variables, %0-%9 parameters, ~NNN character codes.
-#include "tui/expand_text.h"
+#include "text/expand_text.h"
 
 #include <bit>
 #include <cstdint>
