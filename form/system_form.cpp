@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_screen.h"
+#include "program/menus.h"
 #include "tui/boxes.h"
 
 namespace tv {
@@ -55,7 +56,7 @@ const FieldPlace kPlaces[] = {
 };
 static_assert(std::size(kPlaces) == FieldCount(Form::System));
 
-const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(" E&xit ", 18, kFeaturesItemWidth));
+const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(kFormExitText, 18, kFeaturesItemWidth));
 
 void DrawDivider(Screen& s) {
     s.FillRect({35, 5, 1, 10}, "\xB3", kFormFrame);
