@@ -6,7 +6,7 @@
 // shows the page again laid out for the new height.
 #include "info/pager.h"
 
-#include "info/packet_folder.h"
+#include "program/packet_folder.h"
 #include "program/pager_prompts.h"
 
 #include <optional>
@@ -130,13 +130,7 @@ ScreenEnd Pager::ShowClosingPrompt() {
 
 ScreenEnd Pager::Run() {
     // A file that exists but cannot be opened reads as one empty line.
-    if (FileExists(viewFileName_)) {
-        OpenTextFile(pagerFile_, viewFileName_, TextFile::Mode::Read);
-    } else if (const auto installed = InstalledDocument(ui_.env, viewFileName_)) {
-        OpenHostTextFile(pagerFile_, *installed);
-    } else {
-        return ShowNotFound();
-    }
+    if (!OpenDocument(ui_.env, pagerFile_, viewFileName_)) return ShowNotFound();
     Screen& screen = ui_.screen;
     screen.ClearScreen(kText);
 

@@ -126,4 +126,8 @@ bool DifferFromSaved(const AppRecord& record) {
     return false;
 }
 
+void KeepInterruptedAnswers(const AppRecord& record) {
+    if (DifferFromSaved(record)) WriteConfig(record, kInterruptedName);
+}
+
 }  // namespace tv

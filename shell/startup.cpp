@@ -86,10 +86,6 @@ void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
     RemoveFile(kInterruptedName);
 }
 
-void KeepInterruptedAnswers(const AppRecord& record) {
-    if (DifferFromSaved(record)) WriteConfig(record, kInterruptedName);
-}
-
 int RunProgram(Services& ui) {
     Screen& s = ui.screen;
     s.DetectDisplay();

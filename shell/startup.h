@@ -13,8 +13,6 @@ bool AskExitQuestion(Services& ui);
 // When a run ended by a hang-up or a termination request left its answers,
 // asks whether to take them; either way they are not offered again.
 void OfferInterruptedAnswers(Services& ui, AppRecord& record);
-// Keeps answers that differ from TANVERON.CFG's for the next start.
-void KeepInterruptedAnswers(const AppRecord& record);
 // The whole run: start-up, main menu, exit question, final clear.
 int RunProgram(Services& ui);
 }  // namespace tv

@@ -126,16 +126,11 @@ bool MenuEngine::Matches(const MenuItem& item, std::uint16_t key) const {
 
 std::ptrdiff_t MenuEngine::HotKeySearch(std::uint16_t key) const {
     const int group = table_[current_].item.group;
-    const std::size_t count = table_.size();
-    // The items after the current one, wrapping round; the current one last,
-    // and only when a hot key chooses at once.
-    const std::size_t examined = style_.hotKeySelects ? count : count - 1;
-    for (std::size_t step = 1; step <= examined; ++step) {
-        const std::size_t i = (current_ + step) % count;
-        if (table_[i].item.group != group) continue;
-        if (Matches(table_[i].item, key)) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    const std::optional<std::size_t> found =
+        NextItemWithHotKey(table_.size(), current_, style_.hotKeySelects, [&](std::size_t i) {
+            return table_[i].item.group == group && Matches(table_[i].item, key);
+        });
+    return found ? static_cast<std::ptrdiff_t>(*found) : -1;
 }
 
 std::ptrdiff_t MenuEngine::ItemAt(int column, int row) const {

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "text/colour_tags.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
@@ -119,7 +120,7 @@ private:
     std::size_t PrintPlainRun(std::string_view text);
     void LineFeed();
     void ScrollUp();
-    bool ApplyTag(std::string_view name);
+    void ApplyTag(const ColourTag& tag);
     int MapTagColour(int fg) const;
 
     Display& display_;

@@ -1,0 +1,77 @@
+// The line mode's run, in the order of the full screen's: the title, the
+// answers loaded (a file that cannot be read said so), answers kept from an
+// interrupted run offered, the main menu, the exit question, the save. Ctrl+C
+// leads to the exit question; a hang-up, a termination request or the end of
+// the input keeps changed answers in TANVERON.SAV for the next start.
+#include "line/line_program.h"
+
+#include <csignal>
+#include <optional>
+
+#include "dos/text_file.h"
+#include "line/line_menus.h"
+#include "program/questions.h"
+#include "record/config_file.h"
+
+namespace tv {
+
+namespace {
+
+// Asks until the answer is y or n (either case); every other answer is let
+// be, as the full screen lets other keys be. True for y.
+bool AskYesOrNo(LineConsole& console, std::string_view question) {
+    for (;;) {
+        const LineAnswer answer = console.Ask(question);
+        const std::string_view typed = answer.Trimmed();
+        if (typed.size() != 1) continue;
+        if (const std::optional<bool> yes = YesOrNo(static_cast<std::uint8_t>(typed.front()))) return *yes;
+    }
+}
+
+void LoadRecord(LineConsole& console, AppRecord& record) {
+    LoadDefaults(record);
+    if (ReadConfig(record) == ConfigRead::Unreadable) console.Say(kConfigReadError);
+}
+
+void OfferInterruptedAnswers(LineConsole& console, AppRecord& record) {
+    if (!FileExists(kInterruptedName)) return;
+    if (AskYesOrNo(console, kRestoreQuestion)) {
+        // Read as TANVERON.CFG is: what the file holds, over the defaults.
+        AppRecord interrupted;
+        LoadDefaults(interrupted);
+        if (ReadConfig(interrupted, kInterruptedName) == ConfigRead::Read) record = interrupted;
+    }
+    RemoveFile(kInterruptedName);
+}
+
+}  // namespace
+
+LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const LineSaveApplication& save) {
+    LineConsole console(device);
+    console.Say(std::string(kProgramTitle) + "   " + kMakersNotice);
+    AppRecord record;
+    std::optional<bool> lastSaveMade;  // whether the last save made the file to forward
+    const LineSave saveRecord = [&](const AppRecord& answers) { lastSaveMade = save(console, answers); };
+    try {
+        LoadRecord(console, record);
+        try {
+            OfferInterruptedAnswers(console, record);
+            LineMainMenu(console, env, record, saveRecord);
+        } catch (const LineInterrupted&) {
+            // Ctrl+C: the exit question comes as after Exit. The answer being
+            // typed is not kept.
+        }
+        const LineInterruptsEnd fromHereOn(console);
+        console.Blank();
+        if (AskYesOrNo(console, kExitQuestion)) saveRecord(record);
+    } catch (const LineEndRequested& end) {
+        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
+        return {.status = 128 + end.signal, .endSignal = end.signal};
+    } catch (const LineClosed&) {
+        KeepInterruptedAnswers(record);  // the input ended before the end: as a hang-up
+        return {.status = kLineHungUp};
+    }
+    return {.status = lastSaveMade.value_or(false) ? kLineSaved : kLineNotSaved};
+}
+
+}  // namespace tv
