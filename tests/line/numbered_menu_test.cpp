@@ -38,7 +38,7 @@ TEST(NumberedMenu, ListsEachItemWithItsNumberAndHotKey) {
         "  2) History of Tanveron [H]",
         "  3) Generate Application Form [G]",
         "  4) Exit this program [X]",
-        "Choose 1-4 or a letter; Enter for 1, q to go back: ",
+        "Choose 1-4 or a letter; Enter for 1, q to go back: 1",
     };
     EXPECT_EQ(lines, expected);
 }

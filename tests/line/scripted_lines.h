@@ -21,12 +21,14 @@ public:
     void Interrupt() { events.push_back(LineEvent::Interrupt()); }
     void End(int signal) { events.push_back(LineEvent::End(signal)); }
 
-    // When the script has run out, the input has ended.
+    // When the script has run out, the input has ended. A line is shown as a
+    // terminal echoes it, when the device echoes.
     LineEvent ReadLine() override {
         ++reads;
         if (events.empty()) return LineEvent::Closed();
         LineEvent e = std::move(events.front());
         events.pop_front();
+        if (echoes && e.type == LineEvent::Type::Line) said += e.text + "\n";
         return e;
     }
     void Print(std::string_view cp437) override { said += cp437; }
