@@ -94,7 +94,7 @@ int Print(std::FILE* out, std::FILE* err, const char* text) {
     return kExitWriteError;
 }
 
-enum class Option { None, Help, Version, Directory, Print, Json };
+enum class Option { None, Help, Version, Directory, Print, Json, Line };
 
 struct LongName {
     std::string_view name;
@@ -102,7 +102,7 @@ struct LongName {
 };
 constexpr LongName kLongNames[] = {
     {"help", Option::Help},   {"version", Option::Version}, {"directory", Option::Directory},
-    {"print", Option::Print}, {"json", Option::Json},
+    {"print", Option::Print}, {"json", Option::Json},       {"line", Option::Line},
 };
 
 // A long option by its name or an unambiguous beginning of it, as getopt_long
@@ -188,6 +188,7 @@ private:
     bool Take(Option option) {
         if (option == Option::Print) line.print = true;
         else if (option == Option::Json) line.print = line.json = true;
+        else if (option == Option::Line) line.lineMode = true;
         else if (chosen == Option::None) chosen = option;
         return true;
     }
