@@ -27,7 +27,13 @@ void LineConsole::Say(std::string_view cp437) {
 
 LineAnswer LineConsole::Ask(std::string_view question) {
     device_.Print(question);
-    const LineEvent e = device_.ReadLine();
+    LineEvent e = device_.ReadLine();
+    while (e.type == LineEvent::Type::Resumed) {
+        // Back from Ctrl+Z: the question once more, on a line of its own.
+        device_.EndLine();
+        device_.Print(question);
+        e = device_.ReadLine();
+    }
     switch (e.type) {
         case LineEvent::Type::Line:
             if (!device_.EchoesInput()) Say(e.text);
@@ -39,6 +45,7 @@ LineAnswer LineConsole::Ask(std::string_view question) {
         case LineEvent::Type::End:
             device_.EndLine();
             throw LineEndRequested{e.signal};
+        case LineEvent::Type::Resumed:  // taken above
         case LineEvent::Type::Closed:
             device_.EndLine();
             throw LineClosed{};

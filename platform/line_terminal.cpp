@@ -153,6 +153,7 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
         splitter_.DropUnended();  // the line being typed goes, as the terminal drops it
         return LineEvent::Interrupt();
     }
+    if (events.continued) return LineEvent::Resumed();
     return std::nullopt;
 }
 

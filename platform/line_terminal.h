@@ -27,8 +27,10 @@ constexpr std::size_t kLineKept = 4096;
 struct LineEvent {
     // Interrupt: Ctrl+C. End: a hang-up or a termination request (signal says
     // which). Closed: the input has ended, or the output can no longer be
-    // written (the reader of a pipe has gone, the terminal hung up).
-    enum class Type { Line, Interrupt, End, Closed };
+    // written (the reader of a pipe has gone, the terminal hung up). Resumed:
+    // the program was stopped (Ctrl+Z) and has been continued, so the
+    // question may have scrolled away behind the shell's lines.
+    enum class Type { Line, Interrupt, End, Closed, Resumed };
     Type type = Type::Line;
     std::string text;  // Line: the line in CP437, without its line end
     bool cut = false;  // Line: it was longer than kLineKept
@@ -38,6 +40,7 @@ struct LineEvent {
     static LineEvent Interrupt() { return {Type::Interrupt, {}, false, 0}; }
     static LineEvent End(int endSignal) { return {Type::End, {}, false, endSignal}; }
     static LineEvent Closed() { return {Type::Closed, {}, false, 0}; }
+    static LineEvent Resumed() { return {Type::Resumed, {}, false, 0}; }
 };
 
 // Splits bytes into lines: CR, LF and CR LF each end one, as Enter does. A

@@ -20,6 +20,7 @@ public:
     void Line(std::string text) { events.push_back(LineEvent::Line(std::move(text))); }
     void Interrupt() { events.push_back(LineEvent::Interrupt()); }
     void End(int signal) { events.push_back(LineEvent::End(signal)); }
+    void Resume() { events.push_back(LineEvent::Resumed()); }
 
     // When the script has run out, the input has ended. A line is shown as a
     // terminal echoes it, when the device echoes.
