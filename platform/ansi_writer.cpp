@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kBiosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Bytes a terminal acts on instead of showing (bell, backspace, tab, line and
-// form feeds, carriage return, shift-out/in, cancel, substitute, escape,
-// delete): in raw CP437 mode these are sent as look-alikes.
+// Bytes a terminal acts on instead of showing (enquiry, which a terminal with
+// an answerback answers as if typed, bell, backspace, tab, line and form
+// feeds, carriage return, shift-out/in, cancel, substitute, escape, delete):
+// in raw CP437 mode these are sent as look-alikes.
 bool IsActedOnControl(std::uint8_t b) {
-    return b == 0x00 || (b >= 0x07 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
+    return b == 0x00 || b == 0x05 || (b >= 0x07 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
 }
 
 bool IsC1(std::uint8_t b) { return b >= 0x80 && b <= 0x9F; }
@@ -98,7 +99,7 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     return r;
 }
 
-std::string ShownGlyph(const OutputProfile& profile, std::uint8_t ch) {
+std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile) {
     switch (profile.glyphs) {
     case OutputProfile::Glyphs::Utf8: {
         std::string s;
@@ -112,8 +113,6 @@ std::string ShownGlyph(const OutputProfile& profile, std::uint8_t ch) {
     }
     return " ";
 }
-
-std::string AnsiWriter::GlyphOf(std::uint8_t ch) const { return ShownGlyph(profile_, ch); }
 
 void AnsiWriter::SetOrigin(int columnOffset, int rowOffset) {
     columnOffset_ = std::max(columnOffset, 0);

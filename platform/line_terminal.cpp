@@ -82,7 +82,7 @@ std::string TypedToCp437(std::string_view bytes, KeyDecoder::Charset charset) {
 std::string ShownText(std::string_view cp437, const OutputProfile& profile) {
     std::string shown;
     shown.reserve(cp437.size());
-    for (const char c : cp437) shown += ShownGlyph(profile, static_cast<std::uint8_t>(c));
+    for (const char c : cp437) shown += GlyphOf(static_cast<std::uint8_t>(c), profile);
     return shown;
 }
 

@@ -69,6 +69,29 @@ int ReopenTerminal(int fd) {
     return own;
 }
 
+}  // namespace
+
+std::string LocaleCodeset(const Environment& env) {
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = env.Get(variable).value_or("");
+        if (!name.empty()) break;
+    }
+    if (name.empty()) name = "C";
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    std::string previous = current ? current : "C";
+    std::string codeset;
+    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+        codeset = nl_langinfo(CODESET);
+    } else if (auto dot = name.find('.'); dot != std::string::npos) {
+        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    }
+    setlocale(LC_CTYPE, previous.c_str());
+    return codeset;
+}
+
+namespace {
+
 termios RawModeOf(const termios& saved) {
     termios raw = saved;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -92,25 +115,6 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 }  // namespace
 
 void RestoreTerminalOnFatalExit() { signals::RestoreTerminal(kRestoreBudgetMs); }
-
-std::string LocaleCodeset(const Environment& env) {
-    std::string name;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        name = env.Get(variable).value_or("");
-        if (!name.empty()) break;
-    }
-    if (name.empty()) name = "C";
-    const char* current = setlocale(LC_CTYPE, nullptr);
-    std::string previous = current ? current : "C";
-    std::string codeset;
-    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
-        codeset = nl_langinfo(CODESET);
-    } else if (auto dot = name.find('.'); dot != std::string::npos) {
-        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-    }
-    setlocale(LC_CTYPE, previous.c_str());
-    return codeset;
-}
 
 bool CanPlaceCursor(const Environment& env, int fd) {
     const std::string term = env.Get("TERM").value_or("");
