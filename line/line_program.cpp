@@ -33,14 +33,13 @@ void LoadRecord(LineConsole& console, AppRecord& record) {
     if (ReadConfig(record) == ConfigRead::Unreadable) console.Say(kConfigReadError);
 }
 
+// What the file holds, over the defaults. Anything of that name that is not
+// the program's own file is neither offered nor removed.
 void OfferInterruptedAnswers(LineConsole& console, AppRecord& record) {
-    if (!FileExists(kInterruptedName)) return;
-    if (AskYesOrNo(console, kRestoreQuestion)) {
-        // Read as TANVERON.CFG is: what the file holds, over the defaults.
-        AppRecord interrupted;
-        LoadDefaults(interrupted);
-        if (ReadConfig(interrupted, kInterruptedName) == ConfigRead::Read) record = interrupted;
-    }
+    AppRecord interrupted;
+    LoadDefaults(interrupted);
+    if (!ReadKeptAnswers(interrupted)) return;
+    if (AskYesOrNo(console, kRestoreQuestion)) record = interrupted;
     RemoveFile(kInterruptedName);
 }
 
