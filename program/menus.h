@@ -13,6 +13,7 @@ using SmallMenuTexts = std::array<const char*, kSmallMenuItems>;
 inline constexpr SmallMenuTexts kMainMenuTexts = {" &Examine Information Packet ", " &History of Tanveron        ",
                                                   " &Generate Application Form  ", " E&xit this program          "};
 inline constexpr int kPacketItem = 1, kHistoryItem = 2, kFormItem = 3;
+inline constexpr int kMainMenuExit = 4;  // the item "Exit this program"
 inline constexpr const char* kHistoryDocument = "HISTORY.TVR";
 
 inline constexpr SmallMenuTexts kPacketMenuTexts = {" &Conference Listing         ", " &Node Listing               ",

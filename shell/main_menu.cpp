@@ -16,15 +16,16 @@ constexpr BoxedMenu kMainMenu{.corner = {23, 9}, .texts = kMainMenuTexts};
 
 }  // namespace
 
-void MainMenu(Services& ui, AppRecord& record) {
+void MainMenu(Services& ui, AppRecord& record, int highlight) {
     MainMenu(ui, record,
              MainMenuScreens{.packetMenu = ShowPacketMenu,
                              .history = [](Services& s) { ShowTextFile(s, kHistoryDocument); },
-                             .formMenu = [](Services& s, AppRecord& r) { FormMenu(s, r); }});
+                             .formMenu = [](Services& s, AppRecord& r) { FormMenu(s, r); }},
+             highlight);
 }
 
-void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens) {
-    RunBoxedMenu(ui, kMainMenu, [&](int choice) -> AfterItem {
+void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens, int highlight) {
+    const auto openItem = [&](int choice) -> AfterItem {
         if (choice == kPacketItem) {
             // The packet menu drops the keys typed ahead itself where it must.
             return {.highlight = screens.packetMenu(ui).nextHighlight, .dropTypedAhead = false};
@@ -35,7 +36,8 @@ void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens) {
             screens.formMenu(ui, record);
         }
         return {.highlight = choice};
-    });
+    };
+    RunBoxedMenu(ui, kMainMenu, openItem, highlight);
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "info/packet_menu.h"
+#include "program/menus.h"
 #include "record/app_record.h"
 #include "tui/services.h"
 
@@ -16,8 +17,9 @@ struct MainMenuScreens {
     std::function<void(Services&, AppRecord&)> formMenu;
 };
 
-// Runs until Exit or Esc in the menu itself.
-void MainMenu(Services& ui, AppRecord& record);
-void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens);
+// Runs until Exit or Esc in the menu itself, the highlight first on the item
+// given.
+void MainMenu(Services& ui, AppRecord& record, int highlight = 1);
+void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens, int highlight = 1);
 
 }  // namespace tv
