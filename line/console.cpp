@@ -53,6 +53,12 @@ LineAnswer LineConsole::Ask(std::string_view question) {
     throw LineClosed{};
 }
 
+Cancellation LineConsole::ProgramCancel() {
+    LineDevice& device = device_;
+    return {.requested = [&device] { return device.InterruptArrived(); },
+            .wakeSources = [&device] { return device.InterruptWakeSources(); }};
+}
+
 int LineConsole::PageLines() {
     const int rows = device_.Rows();
     return rows > 1 ? rows - 1 : kUnknownPageLines;

@@ -48,6 +48,9 @@ public:
     // the prompt, or 22 when the height is not known.
     int PageLines();
 
+    // While a program of the save runs: Ctrl+C ends that program.
+    Cancellation ProgramCancel();
+
     // Ctrl+C interrupts (true, the default) or ends the program (false).
     void DeliverInterrupts(bool deliver) { deliverInterrupts_ = deliver; }
     bool InterruptsDelivered() const { return deliverInterrupts_; }

@@ -74,9 +74,9 @@ void LineForm(LineConsole& console, AppRecord& record, Form form, std::string_vi
     }
 }
 
-void LineMainMenu(LineConsole& console, const Environment& env, AppRecord& record, const LineSave& save) {
+void LineMainMenu(LineConsole& console, const Environment& env, AppRecord& record, const LineSave& save,
+                  int highlight) {
     const std::vector<NumberedItem> items = ItemsOf(kMainMenuTexts);
-    int highlight = 1;
     for (;;) {
         const int choice = RunNumberedMenu(console, kMainMenuTitle, items, highlight);
         if (choice == 0 || choice == kSmallMenuItems) return;

@@ -6,17 +6,20 @@
 #include <functional>
 
 #include "line/console.h"
+#include "package/application_files.h"
 #include "platform/environment.h"
 #include "record/app_record.h"
 #include "record/field_table.h"
 
 namespace tv {
 
-// Saves the record (Save Information on the form menu).
-using LineSave = std::function<void(const AppRecord&)>;
+// Saves the record (Save Information on the form menu) and says what it made.
+using LineSave = std::function<SaveResult(const AppRecord&)>;
 
-// Runs until Exit, q or Esc in the main menu itself.
-void LineMainMenu(LineConsole& console, const Environment& env, AppRecord& record, const LineSave& save);
+// Runs until Exit, q or Esc in the main menu itself; Enter takes the item
+// given until another is used.
+void LineMainMenu(LineConsole& console, const Environment& env, AppRecord& record, const LineSave& save,
+                  int highlight = 1);
 
 // One form's field menu: the fields with their answers, then Exit; each field
 // chosen is asked and the menu comes back with it as the default.

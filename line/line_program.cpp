@@ -10,6 +10,8 @@
 
 #include "dos/text_file.h"
 #include "line/line_menus.h"
+#include "line/line_save.h"
+#include "program/menus.h"
 #include "program/questions.h"
 #include "record/config_file.h"
 
@@ -43,26 +45,41 @@ void OfferInterruptedAnswers(LineConsole& console, AppRecord& record) {
     RemoveFile(kInterruptedName);
 }
 
+// The exit question, and the save on Y. False when the answers could not be
+// written to TANVERON.CFG: they are kept for another try, and the main menu
+// comes again.
+bool ExitQuestionEndsRun(LineConsole& console, const AppRecord& record, const LineSave& save) {
+    const LineInterruptsEnd fromHereOn(console);
+    console.Blank();
+    if (!AskYesOrNo(console, kExitQuestion)) return true;
+    return save(record) != SaveResult::ConfigNotWritten;
+}
+
 }  // namespace
 
 LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const LineSaveApplication& save) {
     LineConsole console(device);
     console.Say(std::string(kProgramTitle) + "   " + kMakersNotice);
     AppRecord record;
-    std::optional<bool> lastSaveMade;  // whether the last save made the file to forward
-    const LineSave saveRecord = [&](const AppRecord& answers) { lastSaveMade = save(console, answers); };
+    std::optional<SaveResult> lastSave;
+    const LineSave saveRecord = [&](const AppRecord& answers) {
+        lastSave = save(console, answers);
+        return *lastSave;
+    };
     try {
         LoadRecord(console, record);
-        try {
-            OfferInterruptedAnswers(console, record);
-            LineMainMenu(console, env, record, saveRecord);
-        } catch (const LineInterrupted&) {
-            // Ctrl+C: the exit question comes as after Exit. The answer being
-            // typed is not kept.
-        }
-        const LineInterruptsEnd fromHereOn(console);
-        console.Blank();
-        if (AskYesOrNo(console, kExitQuestion)) saveRecord(record);
+        bool firstRun = true;
+        do {
+            try {
+                if (firstRun) OfferInterruptedAnswers(console, record);
+                // After a save that could not write TANVERON.CFG, Enter takes Exit.
+                LineMainMenu(console, env, record, saveRecord, firstRun ? 1 : kMainMenuExit);
+            } catch (const LineInterrupted&) {
+                // Ctrl+C: the exit question comes as after Exit. The answer
+                // being typed is not kept.
+            }
+            firstRun = false;
+        } while (!ExitQuestionEndsRun(console, record, saveRecord));
     } catch (const LineEndRequested& end) {
         if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
         return {.status = 128 + end.signal, .endSignal = end.signal};
@@ -70,7 +87,7 @@ LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const Line
         KeepInterruptedAnswers(record);  // the input ended before the end: as a hang-up
         return {.status = kLineHungUp};
     }
-    return {.status = lastSaveMade.value_or(false) ? kLineSaved : kLineNotSaved};
+    return {.status = lastSave && MadeTheFileToForward(*lastSave) ? kLineSaved : kLineNotSaved};
 }
 
 }  // namespace tv

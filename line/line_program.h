@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "line/console.h"
+#include "package/application_files.h"
 #include "platform/environment.h"
 #include "record/app_record.h"
 
@@ -27,9 +28,9 @@ inline constexpr int kLineSaved = 0;
 inline constexpr int kLineHungUp = 1;
 inline constexpr int kLineNotSaved = 3;
 
-// Saves the answers and says what it made: true when it made the file to
-// forward. The program passes the save of package/, shown line by line.
-using LineSaveApplication = std::function<bool(LineConsole&, const AppRecord&)>;
+// Saves the answers and says what it made. The program passes the save of
+// package/, said line by line (line/line_save.h).
+using LineSaveApplication = std::function<SaveResult(LineConsole&, const AppRecord&)>;
 
 LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const LineSaveApplication& save);
 

@@ -157,6 +157,13 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
     return std::nullopt;
 }
 
+bool LineTerminal::InterruptArrived() {
+    // A request to end stays noted for the next wait; only Ctrl+C is taken.
+    return signals::TakeEvents().interrupted;
+}
+
+WakeSources LineTerminal::InterruptWakeSources() { return {.fds = {signals::WakeFd()}}; }
+
 std::optional<LineEvent> LineTerminal::TakeLine() {
     std::optional<LineSplitter::Piece> line = splitter_.Take();
     if (!line && inputEnded_) line = splitter_.TakeUnended();

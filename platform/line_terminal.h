@@ -16,6 +16,7 @@
 #include "platform/ansi_writer.h"
 #include "platform/environment.h"
 #include "platform/key_decoder.h"
+#include "platform/process.h"
 
 namespace tv {
 
@@ -86,6 +87,12 @@ public:
     virtual int Rows() = 0;
     // True when the input is a terminal, which shows the lines as they are typed.
     virtual bool EchoesInput() const = 0;
+    // While another program runs: true when Ctrl+C has come since the last
+    // look (it is taken, so that it ends that program only).
+    virtual bool InterruptArrived() { return false; }
+    // What the wait for that program watches, so that InterruptArrived is
+    // asked when a Ctrl+C can have come.
+    virtual WakeSources InterruptWakeSources() { return {}; }
 };
 
 class LineTerminal : public LineDevice {
@@ -103,6 +110,8 @@ public:
     void EndLine() override;
     int Rows() override;
     bool EchoesInput() const override { return inputIsTerminal_; }
+    bool InterruptArrived() override;
+    WakeSources InterruptWakeSources() override;
 
     // Sends what has been written and not yet sent.
     void Flush();

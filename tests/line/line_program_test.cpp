@@ -29,7 +29,7 @@ protected:
         return RunLineProgram(device, env, [this](LineConsole& console, const AppRecord& record) {
             console.Say("(saved)");
             saved.push_back(record);
-            return saveMakes;
+            return saveGives;
         });
     }
     bool Kept() const { return std::filesystem::exists(folder.Path() / "TANVERON.SAV"); }
@@ -43,7 +43,7 @@ protected:
     Environment env;
     test::ScriptedLines device;
     std::vector<AppRecord> saved;
-    bool saveMakes = true;
+    SaveResult saveGives = SaveResult::Packed;
 };
 
 // Generate Application Form, Operator's Information, the SysOp's name.
@@ -66,17 +66,26 @@ TEST_F(LineProgramTest, AnAnswerSavedAtTheExitQuestionEndsWithStatus0) {
 }
 
 TEST_F(LineProgramTest, TheStatusSaysWhetherTheLastSaveMadeTheFileToForward) {
-    saveMakes = false;
+    saveGives = SaveResult::IdRefused;
     EXPECT_EQ(Run({"x", "y"}).status, kLineNotSaved) << "a save that made nothing to forward";
     saved.clear();
     device = test::ScriptedLines();
     EXPECT_EQ(Run({"x", "n"}).status, kLineNotSaved) << "no save";
     EXPECT_TRUE(saved.empty());
     device = test::ScriptedLines();
-    saveMakes = true;
+    saveGives = SaveResult::Copied;
     // Save Information on the form menu, then N at the end.
     EXPECT_EQ(Run({"g", "s", "x", "x", "n"}).status, kLineSaved);
     EXPECT_EQ(saved.size(), 1u);
+}
+
+TEST_F(LineProgramTest, ASaveThatCouldNotWriteTheAnswersLeadsBackToTheMainMenuOnExit) {
+    saveGives = SaveResult::ConfigNotWritten;
+    const LineRunEnd end = Run({"x", "y", "", "n"});
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_EQ(end.status, kLineNotSaved);
+    EXPECT_EQ(Count("Save information to TANVERON.CFG? "), 2);
+    EXPECT_TRUE(device.Said("Enter for 4, q to go back: \n")) << "Enter takes Exit";
 }
 
 TEST_F(LineProgramTest, OtherAnswersToTheExitQuestionAreLetBe) {
@@ -111,7 +120,7 @@ TEST_F(LineProgramTest, CtrlCLeadsToTheExitQuestionWithoutTheAnswerTyped) {
     device.Line("y");
     RunLineProgram(device, env, [this](LineConsole&, const AppRecord& record) {
         saved.push_back(record);
-        return true;
+        return SaveResult::Packed;
     });
     ASSERT_EQ(saved.size(), 1u);
     AppRecord defaults;
@@ -122,7 +131,7 @@ TEST_F(LineProgramTest, CtrlCLeadsToTheExitQuestionWithoutTheAnswerTyped) {
 TEST_F(LineProgramTest, CtrlCAtTheExitQuestionEndsTheProgram) {
     device.Line("x");
     device.Interrupt();
-    const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return true; });
+    const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
     EXPECT_EQ(end.endSignal, SIGINT);
     EXPECT_FALSE(Kept());
 }
@@ -148,7 +157,7 @@ TEST_F(LineProgramTest, AHangUpOrATerminationRequestKeepsThemAndEndsBySignal) {
     for (const int signal : {SIGHUP, SIGTERM}) {
         device = test::ScriptedLines(kAnswerTheName);
         device.End(signal);
-        const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return true; });
+        const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
         EXPECT_EQ(end.endSignal, signal);
         EXPECT_TRUE(Kept()) << signal;
         std::filesystem::remove(folder.Path() / "TANVERON.SAV");
