@@ -17,6 +17,11 @@ EXIT_QUESTION = b"Save information to TANVERON.CFG? "
 MAIN_MENU = b"Choose 1-4 or a letter"
 
 
+# Digits choose by number in the line mode: the Features lines, whose hot keys
+# on the screen are 1 and 2, are items 10 and 11.
+BY_NUMBER = {"Enter": "", "1": "10", "2": "11"}
+
+
 def answers_for_everything():
     """The lines that answer the whole application as the full-screen keys
     do: the same hot keys, each answer on its own line."""
@@ -25,7 +30,7 @@ def answers_for_everything():
         lines += [key, typed]
     lines += ["x", "y"]
     for key, typed, _ in SYSTEM:
-        lines += ["" if key == "Enter" else key, typed]
+        lines += [BY_NUMBER.get(key, key), typed]
     lines += ["x", "x", "x"]
     return lines
 
@@ -124,8 +129,10 @@ def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary):
         run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=b"y\nx\ny\n\n",
                              capture_output=True, timeout=30)
         assert b"Restore answers from an interrupted run? y" in run.stdout
-        assert run.returncode == 0, run.stdout
         assert read(folder, "TANVERON.CFG").split(b"\r\n")[11] == b"Jane Q. Sysop"
+        # Saved, but the packet id was never answered: no file to forward.
+        assert b"packet ID has not been answered." in run.stdout
+        assert run.returncode == 3, run.stdout
     finally:
         remove_folder(folder)
 
