@@ -19,14 +19,22 @@ namespace tv {
 
 namespace {
 
-// Asks until the answer is y or n (either case); every other answer is let
-// be, as the full screen lets other keys be. True for y.
+// The answer to a yes-or-no question: y or n (either case), as the key the
+// screen takes, or the word yes or no; nothing for any other line.
+std::optional<bool> YesOrNoLine(std::string_view typed) {
+    if (typed.size() == 1) return YesOrNo(static_cast<std::uint8_t>(typed.front()));
+    std::string word(typed);
+    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (word == "yes") return true;
+    if (word == "no") return false;
+    return std::nullopt;
+}
+
+// Asks until the answer is yes or no; every other answer is let be, as the
+// full screen lets other keys be. True for yes.
 bool AskYesOrNo(LineConsole& console, std::string_view question) {
     for (;;) {
-        const LineAnswer answer = console.Ask(question);
-        const std::string_view typed = answer.Trimmed();
-        if (typed.size() != 1) continue;
-        if (const std::optional<bool> yes = YesOrNo(static_cast<std::uint8_t>(typed.front()))) return *yes;
+        if (const std::optional<bool> yes = YesOrNoLine(console.Ask(question).Trimmed())) return *yes;
     }
 }
 

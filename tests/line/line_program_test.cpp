@@ -89,8 +89,17 @@ TEST_F(LineProgramTest, ASaveThatCouldNotWriteTheAnswersLeadsBackToTheMainMenuOn
 }
 
 TEST_F(LineProgramTest, OtherAnswersToTheExitQuestionAreLetBe) {
-    Run({"q", "", "maybe", "\x1b", "Y"});
-    EXPECT_EQ(Count("Save information to TANVERON.CFG? "), 4);
+    Run({"q", "", "maybe", "\x1b", "yn", "Y"});
+    EXPECT_EQ(Count("Save information to TANVERON.CFG? "), 5);
+    EXPECT_EQ(saved.size(), 1u);
+    for (const char* no : {"n", "N", "no", " No "}) {
+        device = test::ScriptedLines({"x", no});
+        saved.clear();
+        Run({});
+        EXPECT_TRUE(saved.empty()) << no;
+    }
+    device = test::ScriptedLines({"x", "YES"});
+    Run({});
     EXPECT_EQ(saved.size(), 1u);
 }
 
