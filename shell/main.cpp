@@ -77,7 +77,7 @@ int RunFullScreen(tv::Environment& env) {
     tv::ConsoleCapsLock capsLock(terminal->Fd());
     int status = 0;
     try {
-        tv::Services ui(tv::Devices{*terminal, *terminal, clock, capsLock, env});
+        tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
         status = tv::RunProgram(ui);
     } catch (const tv::TerminalClosed&) {
         // The terminal went away (hang-up): nothing more can be shown.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/byte_scan.h"
+
 namespace tv {
 
 struct ColourTag {
@@ -35,15 +37,22 @@ void ReadTaggedText(std::string_view text, OnText&& onText, OnTag&& onTag) {
         if (end > runStart) onText(text.substr(runStart, end - runStart));
     };
     while (i < n) {
-        const char c = text[i];
-        if (c == '~' && i + 1 < n && text[i + 1] == '<') {  // a literal "<"
-            endRun(i);
-            onText(text.substr(i + 1, 1));
-            i += 2;
-            runStart = i;
+        // Straight to the next byte that may begin a tag or a literal "<" (a
+        // NUL stops the scan too, and is a character like any other).
+        i += LengthWithout<1, '<', '~'>(text.substr(i));
+        if (i >= n) break;
+        if (text[i] == '~') {
+            if (i + 1 < n && text[i + 1] == '<') {  // a literal "<"
+                endRun(i);
+                onText(text.substr(i + 1, 1));
+                i += 2;
+                runStart = i;
+            } else {
+                ++i;
+            }
             continue;
         }
-        if (c != '<') {
+        if (text[i] != '<') {
             ++i;
             continue;
         }
