@@ -22,11 +22,14 @@ constexpr const char* kProgram = "tanveron";
 
 // The help, in two parts around the installed packet folder.
 constexpr const char* kHelpText =
-    "Usage: tanveron [-C DIR]\n"
+    "Usage: tanveron [-C DIR] [--line]\n"
     "  or:  tanveron --print [--json] FILE...\n"
     "Fill in and save an application to join the Tanveron BBS network.\n"
     "\n"
     "  -C, --directory=DIR  work in DIR instead of the current folder\n"
+    "      --line     ask one line at a time (numbered menus, one question a\n"
+    "                 line, no cursor movement or colour); the input and output\n"
+    "                 may be a pipe or a file, so a script can give the answers\n"
     "      --print    print the applications in the files named (.APP or .CFG\n"
     "                 files, or .ZIP and .ARJ archives holding them) and exit\n"
     "      --json     with --print, print them as a JSON array\n"
@@ -60,16 +63,27 @@ constexpr const char* kHelpTextAfterPacket =
     "Keys: arrows, Tab, Home, End and the highlighted letters move and choose;\n"
     "Enter chooses; Esc goes back. The mouse chooses menu items.\n"
     "\n"
+    "Line mode: chosen by --line, and by itself on a terminal that cannot\n"
+    "place the cursor (TERM=dumb, or no cursor addressing in terminfo). A menu\n"
+    "takes a number, the letter in brackets, Enter for the item shown after\n"
+    "\"Enter for\", or q (or Esc) to go back; an answer takes a line, an empty one\n"
+    "keeps the value and - clears it; at -More- C, S or N. Ctrl+C asks the exit\n"
+    "question; the end of the input before the end counts as a hang-up.\n"
+    "\n"
     "Screen: 80 x 25, centred on a larger terminal; on a terminal of 24 rows\n"
     "80 x 24, without the status line (the pager shows 21 lines a page). A\n"
     "smaller terminal shows a notice until it is made at least 80 x 24.\n"
     "\n"
     "Exit status:\n"
-    "  0  normal end, and after --help or --version\n"
-    "  1  no terminal (standard input or output is not one, or it cannot place\n"
-    "     the cursor), the terminal hung up, another tanveron runs in the\n"
-    "     folder, or the help or version text could not be written\n"
+    "  0  normal end, and after --help or --version; in the line mode, an end\n"
+    "     at the exit question whose last save made the file to forward\n"
+    "  1  no terminal (standard input or output is not one), the terminal hung\n"
+    "     up or the input ended before the end (the answers are kept in\n"
+    "     TANVERON.SAV), another tanveron runs in the folder, or the help or\n"
+    "     version text could not be written\n"
     "  2  an unknown option or an argument on the command line\n"
+    "  3  line mode: an end at the exit question without a save that made the\n"
+    "     file to forward\n"
     "  8  out of memory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
@@ -85,7 +99,7 @@ constexpr const char* kVersionText =
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
                  "%s: %s\n"
-                 "Usage: %s [-C DIR] | --print [--json] FILE... | --help | --version\n"
+                 "Usage: %s [-C DIR] [--line] | --print [--json] FILE... | --help | --version\n"
                  "Try '%s --help' for more information.\n",
                  kProgram, problem.c_str(), kProgram, kProgram);
     return kExitUsage;
@@ -143,6 +157,7 @@ constexpr OptionRule kOptions[] = {
     {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
     {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
     {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
+    {"line", 0, false, [](Asked& a, std::string_view) { a.line.lineMode = true; return std::string(); }},
     {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
     {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
 };

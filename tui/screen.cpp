@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "text/colour_tags.h"
 #include "text/expand_text.h"
 
 namespace tv {
@@ -23,22 +24,6 @@ struct BoxChars {
 };
 constexpr BoxChars kSingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr BoxChars kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Colour tags that set a foreground colour.
-int ColourTag(std::string_view name) {
-    static constexpr std::array<std::string_view, 16> kNames = {
-        "black", "blue", "green", "cyan", "red", "magenta", "brown", "white",
-        "gray", "bright blue", "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white"};
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<int>(i);
-    return -1;
-}
 
 }  // namespace
 
@@ -112,65 +97,52 @@ Colour Screen::MapTagColour(Colour fore) const {
     return ColourIndex(fore) <= ColourIndex(Colour::Gray) ? Colour::White : Colour::BrightWhite;
 }
 
-bool Screen::ApplyTag(std::string_view rawName) {
-    const std::string name = Lower(rawName);
-    if (int fg = ColourTag(name); fg >= 0) {
-        fore_ = MapTagColour(static_cast<Colour>(fg));
-    } else if (name == "bold") {
-        fore_ = MapTagColour(Brightened(fore_));
-    } else if (name == "blink") {
-        blink_ = true;
-    } else if (name == "highlight") {
-        fore_ = Colour::BrightWhite;
-        back_ = Colour::Black;
-    } else if (name == "normal") {
-        fore_ = baseFore_;
-        back_ = baseBack_;
-        blink_ = false;
-    } else if (name == "reverse") {
-        if (fore_ == Colour::White && back_ == Colour::Black) {
-            fore_ = Colour::Black;
-            reverse_ = true;
-        }
-        baseBack_ = back_;
-        back_ = Colour::White;
-    } else if (name == "underline") {
-        if (monochrome_) {
-            fore_ = Colour::Blue;
-            back_ = Colour::Blue;
-        }
-    } else {
-        return false;
+void Screen::ApplyTag(const ColourTag& tag) {
+    switch (tag.kind) {
+        case ColourTag::Kind::Foreground:
+            fore_ = MapTagColour(static_cast<Colour>(tag.colour));
+            break;
+        case ColourTag::Kind::Bold:
+            fore_ = MapTagColour(Brightened(fore_));
+            break;
+        case ColourTag::Kind::Blink:
+            blink_ = true;
+            break;
+        case ColourTag::Kind::Highlight:
+            fore_ = Colour::BrightWhite;
+            back_ = Colour::Black;
+            break;
+        case ColourTag::Kind::Normal:
+            fore_ = baseFore_;
+            back_ = baseBack_;
+            blink_ = false;
+            break;
+        case ColourTag::Kind::Reverse:
+            if (fore_ == Colour::White && back_ == Colour::Black) {
+                fore_ = Colour::Black;
+                reverse_ = true;
+            }
+            baseBack_ = back_;
+            back_ = Colour::White;
+            break;
+        case ColourTag::Kind::Underline:
+            if (monochrome_) {
+                fore_ = Colour::Blue;
+                back_ = Colour::Blue;
+            }
+            break;
     }
-    return true;
 }
 
 void Screen::PrintText(std::string_view text) {
     const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
     if (reverse_ && fore_ == Colour::White) fore_ = Colour::Black;
-    const std::size_t n = expanded.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = expanded[i];
-        if (c == '~' && i + 1 < n && expanded[i + 1] == '<') {  // a literal "<"
-            PutChar('<');
-            i += 2;
-            continue;
-        }
-        if (c == '<') {
-            const std::size_t close = expanded.find('>', i + 1);
-            if (close != std::string_view::npos && ApplyTag(expanded.substr(i + 1, close - i - 1))) {
-                i = close + 1;
-                continue;
-            }
-            // Not a tag: the "<" and the character after it are shown as they are.
-            PutChar('<');
-            if (i + 1 < n) PutChar(static_cast<std::uint8_t>(expanded[i + 1]));
-            i += 2;
-            continue;
-        }
-        i += PrintPlainRun(expanded.substr(i));
-    }
+    ReadTaggedText(
+        expanded,
+        [this](std::string_view run) {
+            while (!run.empty()) run.remove_prefix(PrintPlainRun(run));
+        },
+        [this](const ColourTag& tag) { ApplyTag(tag); });
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
+#include "text/colour_tags.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
@@ -133,7 +134,7 @@ private:
     std::size_t PrintPlainRun(std::string_view text);
     void LineFeed();
     void ScrollUp();
-    bool ApplyTag(std::string_view name);
+    void ApplyTag(const ColourTag& tag);
     Colour MapTagColour(Colour fore) const;
 
     Display& display_;
