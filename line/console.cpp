@@ -40,7 +40,7 @@ LineAnswer LineConsole::Ask(std::string_view question) {
             return {e.text, e.cut};
         case LineEvent::Type::Interrupt:
             device_.EndLine();  // the question's line is ended, as ^C ends it on a terminal
-            if (deliverInterrupts_) throw LineInterrupted{};
+            if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw LineInterrupted{};
             throw LineEndRequested{SIGINT};
         case LineEvent::Type::End:
             device_.EndLine();

@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input.h"
 #include "platform/line_terminal.h"
 
 namespace tv {
 
-// Ctrl+C while interrupts lead to the exit question.
+// Ctrl+C in CtrlCMode::InterruptsScreens: the questions unwind to the exit question.
 struct LineInterrupted {};
-// A hang-up or a termination request (or Ctrl+C while interrupts end the
-// program): what is to be kept is kept, then the program ends by the signal.
+// A hang-up or a termination request (or Ctrl+C in CtrlCMode::EndsProgram):
+// what is to be kept is kept, then the program ends by the signal.
 struct LineEndRequested {
     int signal;
 };
@@ -51,29 +52,15 @@ public:
     // While a program of the save runs: Ctrl+C ends that program.
     Cancellation ProgramCancel();
 
-    // Ctrl+C interrupts (true, the default) or ends the program (false).
-    void DeliverInterrupts(bool deliver) { deliverInterrupts_ = deliver; }
-    bool InterruptsDelivered() const { return deliverInterrupts_; }
+    // What Ctrl+C does from here on (a CtrlCScope sets it for a while): it
+    // leads to the exit question (CtrlCMode::InterruptsScreens, the default)
+    // or ends the program; a program the save runs is ended by ProgramCancel.
+    void SetCtrlCMode(CtrlCMode mode) { ctrlCMode_ = mode; }
+    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
 
 private:
     LineDevice& device_;
-    bool deliverInterrupts_ = true;
-};
-
-// For as long as it lives, Ctrl+C ends the program instead of leading to the
-// exit question (the exit question itself, a save in progress).
-class LineInterruptsEnd {
-public:
-    explicit LineInterruptsEnd(LineConsole& console) : console_(console), previous_(console.InterruptsDelivered()) {
-        console_.DeliverInterrupts(false);
-    }
-    ~LineInterruptsEnd() { console_.DeliverInterrupts(previous_); }
-    LineInterruptsEnd(const LineInterruptsEnd&) = delete;
-    LineInterruptsEnd& operator=(const LineInterruptsEnd&) = delete;
-
-private:
-    LineConsole& console_;
-    bool previous_;
+    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

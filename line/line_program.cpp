@@ -57,7 +57,7 @@ void OfferInterruptedAnswers(LineConsole& console, AppRecord& record) {
 // written to TANVERON.CFG: they are kept for another try, and the main menu
 // comes again.
 bool ExitQuestionEndsRun(LineConsole& console, const AppRecord& record, const LineSave& save) {
-    const LineInterruptsEnd fromHereOn(console);
+    const CtrlCScope fromHereOn(console, CtrlCMode::EndsProgram);
     console.Blank();
     if (!AskYesOrNo(console, kExitQuestion)) return true;
     return save(record) != SaveResult::ConfigNotWritten;

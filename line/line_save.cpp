@@ -33,7 +33,7 @@ bool MadeTheFileToForward(SaveResult result) {
 }
 
 SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record) {
-    const LineInterruptsEnd duringTheSave(console);
+    const CtrlCScope duringTheSave(console, CtrlCMode::EndsProgram);
     console.Say(kWritingNotice);
     LineFrontEnd frontEnd(console);
     const SaveOutcome outcome = SaveApplicationFiles(record, env, frontEnd);

@@ -38,6 +38,24 @@ struct InputEvent {
 // the key Ctrl+C (3), which cancels that program as Esc does.
 enum class CtrlCMode { InterruptsScreens, EndsProgram, CancelsProgram };
 
+// For as long as it lives, Ctrl+C does what the mode says; then what it did
+// before. The target is what Ctrl+C reaches the program through (the keyboard,
+// or the line mode's console): it has SetCtrlCMode and CurrentCtrlCMode.
+template <typename Target>
+class CtrlCScope {
+public:
+    CtrlCScope(Target& target, CtrlCMode mode) : target_(target), previous_(target.CurrentCtrlCMode()) {
+        target_.SetCtrlCMode(mode);
+    }
+    ~CtrlCScope() { target_.SetCtrlCMode(previous_); }
+    CtrlCScope(const CtrlCScope&) = delete;
+    CtrlCScope& operator=(const CtrlCScope&) = delete;
+
+private:
+    Target& target_;
+    CtrlCMode previous_;
+};
+
 class InputSource {
 public:
     virtual ~InputSource() = default;

@@ -178,13 +178,6 @@ bool Keyboard::MouseButtonDown() {
     return buttonDown_;
 }
 
-CtrlCScope::CtrlCScope(Keyboard& keyboard, CtrlCMode mode)
-    : keyboard_(keyboard), previous_(keyboard.CurrentCtrlCMode()) {
-    keyboard_.SetCtrlCMode(mode);
-}
-
-CtrlCScope::~CtrlCScope() { keyboard_.SetCtrlCMode(previous_); }
-
 void Keyboard::SetCtrlCMode(CtrlCMode mode) {
     ctrlCMode_ = mode;
     input_.SetCtrlCMode(mode);

@@ -30,22 +30,6 @@ struct EndRequested {
     int signal;
 };
 
-class Keyboard;
-
-// For as long as it lives, Ctrl+C does what the mode says (platform/input.h);
-// then what it did before.
-class CtrlCScope {
-public:
-    CtrlCScope(Keyboard& keyboard, CtrlCMode mode);
-    ~CtrlCScope();
-    CtrlCScope(const CtrlCScope&) = delete;
-    CtrlCScope& operator=(const CtrlCScope&) = delete;
-
-private:
-    Keyboard& keyboard_;
-    CtrlCMode previous_;
-};
-
 class Keyboard {
 public:
     Keyboard(InputSource& input, Clock& clock, Presenter& presenter);
@@ -81,7 +65,7 @@ public:
     // meanwhile stay waiting.
     void TakeInterrupts();
 
-    // What Ctrl+C does from here on (CtrlCScope sets it for a while).
+    // What Ctrl+C does from here on (a CtrlCScope sets it for a while).
     void SetCtrlCMode(CtrlCMode mode);
     CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
 

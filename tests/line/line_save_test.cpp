@@ -89,7 +89,7 @@ TEST_F(LineSaveTest, CtrlCDuringTheSaveEndsTheProgram) {
     } catch (const LineEndRequested& end) {
         EXPECT_EQ(end.signal, SIGINT);
     }
-    EXPECT_TRUE(console.InterruptsDelivered()) << "given back as it was";
+    EXPECT_EQ(console.CurrentCtrlCMode(), CtrlCMode::InterruptsScreens) << "given back as it was";
 }
 
 }  // namespace
