@@ -114,6 +114,13 @@ std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile) {
     return " ";
 }
 
+std::string GlyphsOf(std::string_view cp437, const OutputProfile& profile) {
+    std::string shown;
+    shown.reserve(cp437.size());
+    for (const char c : cp437) shown += GlyphOf(static_cast<std::uint8_t>(c), profile);
+    return shown;
+}
+
 void AnsiWriter::SetOrigin(int columnOffset, int rowOffset) {
     columnOffset_ = std::max(columnOffset, 0);
     rowOffset_ = std::max(rowOffset, 0);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/cell_grid.h"
 
@@ -24,6 +25,8 @@ struct OutputProfile {
 // The bytes that draw a CP437 byte in this profile: its glyph, or a look-alike
 // where the terminal would act on the byte instead of showing it.
 std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile);
+// CP437 text as the glyphs of the profile, byte by byte as GlyphOf draws it.
+std::string GlyphsOf(std::string_view cp437, const OutputProfile& profile);
 
 class AnsiWriter {
 public:

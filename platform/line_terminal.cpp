@@ -79,13 +79,6 @@ std::string TypedToCp437(std::string_view bytes, KeyDecoder::Charset charset) {
     return text;
 }
 
-std::string ShownText(std::string_view cp437, const OutputProfile& profile) {
-    std::string shown;
-    shown.reserve(cp437.size());
-    for (const char c : cp437) shown += GlyphOf(static_cast<std::uint8_t>(c), profile);
-    return shown;
-}
-
 std::unique_ptr<LineTerminal> LineTerminal::Open(int inFd, int outFd, const Environment& env, std::string& error) {
     if (!signals::Install()) {
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
@@ -112,7 +105,7 @@ LineTerminal::~LineTerminal() {
 }
 
 void LineTerminal::Print(std::string_view cp437) {
-    pending_ += ShownText(cp437, profile_);
+    pending_ += GlyphsOf(cp437, profile_);
     if (pending_.size() >= kSendAt) Flush();
 }
 

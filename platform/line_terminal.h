@@ -69,8 +69,6 @@ private:
 // Typed text in the character set it comes in, as CP437: a character without
 // a CP437 form is dropped, as is a NUL.
 std::string TypedToCp437(std::string_view bytes, KeyDecoder::Charset charset);
-// CP437 text as the glyphs of the profile.
-std::string ShownText(std::string_view cp437, const OutputProfile& profile);
 
 // What the line-mode front end reads from and writes to.
 class LineDevice {

@@ -37,11 +37,6 @@ std::string PrintableText(std::string_view utf8, const OutputProfile& profile) {
     return out;
 }
 
-std::string PrintableAnswer(std::string_view cp437, const OutputProfile& profile) {
-    std::string out;
-    out.reserve(cp437.size());
-    for (const char c : cp437) out += GlyphOf(static_cast<std::uint8_t>(c), profile);
-    return out;
-}
+std::string PrintableAnswer(std::string_view cp437, const OutputProfile& profile) { return GlyphsOf(cp437, profile); }
 
 }  // namespace tv

@@ -76,7 +76,7 @@ TEST(LineText, NoByteIsShownAsAControl) {
     for (const auto glyphs : {OutputProfile::Glyphs::Utf8, OutputProfile::Glyphs::Ascii, OutputProfile::Glyphs::Cp437}) {
         OutputProfile profile;
         profile.glyphs = glyphs;
-        const std::string shown = ShownText(all, profile);
+        const std::string shown = GlyphsOf(all, profile);
         for (const char c : shown) {
             const auto b = static_cast<unsigned char>(c);
             // A CP437 terminal shows the other control bytes as their glyphs.
