@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cp437.h"
-#include "reader/application_file.h"
+#include "record/application_file.h"
 #include "reader/archive_members.h"
 #include "reader/input_file.h"
 #include "record/field_table.h"
@@ -19,7 +19,6 @@ namespace {
 
 // An archive of a few hundred applications fits well within this.
 constexpr std::size_t kFileMax = 16 * 1024 * 1024;
-constexpr const char* kUnanswered = "(not answered)";
 
 // Each answer's label with its colon, all padded to the longest.
 std::vector<std::string> PaddedLabels() {
@@ -107,8 +106,9 @@ std::string ApplicationsAsText(const std::vector<NamedApplication>& applications
         for (std::size_t i = 0; i < Answers().size(); ++i) {
             const RecordField& answer = Answers()[i];
             const bool unanswered = IsUnanswered(application.record, answer);
-            std::string line =
-                "  " + labels[i] + " " + (unanswered ? kUnanswered : Cp437ToUtf8(application.record.*answer.member));
+            const std::string value =
+                unanswered ? std::string(kUnansweredText) : Cp437ToUtf8(application.record.*answer.member);
+            std::string line = "  " + labels[i] + " " + value;
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";
         }
@@ -121,9 +121,9 @@ std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications
     for (const NamedApplication& application : applications) {
         nlohmann::ordered_json object;
         const bool inArchive = application.member.has_value();
-        object["file"] = inArchive ? nlohmann::ordered_json() : nlohmann::ordered_json(application.file);
-        object["archive"] = inArchive ? nlohmann::ordered_json(application.file) : nlohmann::ordered_json();
-        object["member"] = inArchive ? nlohmann::ordered_json(*application.member) : nlohmann::ordered_json();
+        object[kJsonFileKey] = inArchive ? nlohmann::ordered_json() : nlohmann::ordered_json(application.file);
+        object[kJsonArchiveKey] = inArchive ? nlohmann::ordered_json(application.file) : nlohmann::ordered_json();
+        object[kJsonMemberKey] = inArchive ? nlohmann::ordered_json(*application.member) : nlohmann::ordered_json();
         for (const RecordField& answer : Answers()) {
             const std::string key(answer.jsonKey);
             if (IsUnanswered(application.record, answer)) object[key] = nullptr;
