@@ -58,7 +58,8 @@ fuzz: build-fuzz
 	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks (not part of `make test`): the micro-benchmarks of the hot services,
-# then the whole program side by side with dialog, whiptail, less and cat.
+# then the whole program side by side with dialog, whiptail, less and cat, then
+# the reader on archives made to flood or hang it.
 # -O2: GCC 12's -O3 reports a false -Wrestrict in std::string code.
 bench-deps: deps
 	@scripts/install-deps.sh bench
@@ -69,6 +70,7 @@ bench: bench-deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/services_bench
 	python3 bench/harness.py --bin $(BENCH_BUILD)/shell/tanveron $(BENCH_ARGS)
+	python3 bench/reader_bounds.py --bin $(BENCH_BUILD)/shell/tanveron
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD)

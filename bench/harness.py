@@ -36,7 +36,8 @@ except ImportError:
 
 from floor import floor_bytes  # noqa: E402
 from harness import screens  # noqa: E402
-from harness.pty import CLOCK_TICKS, PtyProcess, Timeout  # noqa: E402
+from harness.pty import CLOCK_TICKS, PtyProcess  # noqa: E402
+from harness.waiting import Timeout  # noqa: E402
 from throttle import ThrottledPty  # noqa: E402
 
 MENU_ITEMS = ["1", "Examine Information Packet", "2", "History of Tanveron",
@@ -545,12 +546,12 @@ class Bench:
         with self.start_tanveron(self.folder("pace-%d" % os.path.getsize(history), history)) as p:
             p.settle(lambda: self.main_menu_shown(p), START_QUIET, what="main menu")
             for i in range(answers + 1):
-                before = p.term.snapshot()
+                before = p.screen().snapshot()
                 n0, w0 = p.total_bytes, p.io_counter("syscw")
                 sent = p.send("h" if i == 0 else "c")
                 p.wait_until(lambda: p.total_bytes > n0 and "onstop" in p.screen().line(24), "More prompt", 20)
                 p.wait_quiet(QUIET, 20, since=sent)
-                pages.append((p.total_bytes - n0, p.io_counter("syscw") - w0, floor_bytes(before, p.term.snapshot())))
+                pages.append((p.total_bytes - n0, p.io_counter("syscw") - w0, floor_bytes(before, p.screen().snapshot())))
                 time.sleep(pause)
         return pages
 

@@ -21,6 +21,10 @@ struct OutputProfile {
     bool actsOnC1 = true;
 };
 
+// The bytes that draw a CP437 byte in this profile: its glyph, or a look-alike
+// where the terminal would act on the byte instead of showing it.
+std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile);
+
 class AnsiWriter {
 public:
     explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}
@@ -50,7 +54,7 @@ public:
     };
     Rendition RenditionOf(std::uint8_t attr) const;
     // The bytes that draw a CP437 byte in this profile.
-    std::string GlyphOf(std::uint8_t ch) const;
+    std::string GlyphOf(std::uint8_t ch) const { return tv::GlyphOf(ch, profile_); }
 
 private:
     void WriteCell(std::string& out, int column, int row, const Cell& cell);

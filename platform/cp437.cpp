@@ -72,31 +72,41 @@ int Utf8SequenceLength(unsigned char lead) {
     return 0;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = Utf8SequenceLength(lead);
+    if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
+    if (length == 1) {
+        ++at;
+        return lead;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    at += static_cast<std::size_t>(length);
+    return cp;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();)
+        if (!DecodeUtf8(text, at)) return false;
+    return true;
+}
+
 std::string Utf8ToCp437(std::string_view s) {
     std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        const int len = Utf8SequenceLength(c);
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-            out.push_back(static_cast<char>(c));
-            ++i;
+    for (std::size_t at = 0; at < s.size();) {
+        const std::optional<char32_t> cp = DecodeUtf8(s, at);
+        if (!cp) {
+            out.push_back(s[at++]);  // a malformed byte is taken as the CP437 byte it is
             continue;
         }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(len);
-        if (auto b = UnicodeToCp437(cp)) out.push_back(static_cast<char>(*b));
+        if (auto b = UnicodeToCp437(*cp)) out.push_back(static_cast<char>(*b));
     }
     return out;
 }

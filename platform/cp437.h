@@ -23,6 +23,13 @@ std::string Utf8ToCp437(std::string_view utf8);
 // How many bytes the UTF-8 sequence a byte starts has: 1 for ASCII, 2 to 4 for
 // the lead byte of a longer one, 0 for a byte that starts none.
 int Utf8SequenceLength(unsigned char lead);
+// The code point of the well-formed UTF-8 sequence that starts at `at`, with
+// `at` moved past it; nothing (and `at` unchanged) when the byte there starts
+// none: a stray continuation byte, a cut or overlong sequence, a surrogate or
+// a value above U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at);
+// True when the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
 // For file names: like Cp437ToUtf8, but bytes below 0x80 stay as they are.
 std::string Cp437NameToUtf8(std::string_view cp437);
 

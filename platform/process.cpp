@@ -2,8 +2,9 @@
 // and an environment, the null device as standard input, default signal
 // dispositions and no blocked signals, a session of its own without a
 // terminal, either a given file descriptor or a pipe as standard output
-// (standard error always goes to the pipe when the caller reads one), and no
-// other descriptor at all. It is killed if this program dies first.
+// (standard error always goes to the pipe when the caller reads one), no other
+// descriptor at all, and the resource limits the caller asks for. It is killed
+// if this program dies first.
 // Whatever comes through the pipe is handed to the caller as it arrives, until
 // the child ends (not until every process it started has let go of the pipe).
 // Every child's process group is remembered until it is empty, so that the
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -123,26 +125,27 @@ int WatchChild(pid_t pid) {
 #endif
 }
 
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+// What waitpid gave for the child, while it has given nothing.
+constexpr int kNoStatus = -1;
 
-// Reaps the child if it has ended, keeping its exit code (when asked for).
-bool ChildEnded(pid_t pid, int* exitCode = nullptr) {
+// Reaps the child if it has ended, keeping its wait status (when asked for).
+bool ChildEnded(pid_t pid, int* waitStatus = nullptr) {
     int status = 0;
     pid_t got;
     do {
         got = ::waitpid(pid, &status, WNOHANG);
     } while (got < 0 && errno == EINTR);
-    if (got == pid && exitCode) *exitCode = ExitCodeOf(status);
+    if (got == pid && waitStatus) *waitStatus = status;
     return got == pid || (got < 0 && errno == ECHILD);
 }
 
-void WaitForChild(pid_t pid, int* exitCode = nullptr) {
+void WaitForChild(pid_t pid, int* waitStatus = nullptr) {
     int status = 0;
     pid_t got;
     do {
         got = ::waitpid(pid, &status, 0);
     } while (got < 0 && errno == EINTR);
-    if (exitCode) *exitCode = got == pid ? ExitCodeOf(status) : -1;
+    if (got == pid && waitStatus) *waitStatus = status;
 }
 
 // What is left in the pipe when the child has ended: at most a pipe's worth,
@@ -185,11 +188,12 @@ void EndChild(pid_t pid, int watch) {
 // Waits for the child's end, handing its output (if read) over as it arrives.
 // A process the child started and left running may hold the pipe open for as
 // long as it likes, and is not waited for.
-SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* exitCode) {
+SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* waitStatus) {
     Fd watch(WatchChild(pid));
     bool pipeOpen = outFd >= 0;
     const bool cancellable = static_cast<bool>(request.cancelled);
     long nextCheck = NowMs();
+    const long deadline = request.timeLimitMs > 0 ? NowMs() + request.timeLimitMs : 0;
     char buffer[4096];
     for (;;) {
         pollfd fds[2];
@@ -200,9 +204,13 @@ SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* e
         if (watch.Get() >= 0) fds[count++] = {watch.Get(), POLLIN, 0};
         int timeout = watch.Get() >= 0 ? -1 : kExitCheckMs;
         if (cancellable) timeout = static_cast<int>(std::max<long>(0, nextCheck - NowMs()));
+        if (deadline != 0) {
+            const int left = static_cast<int>(std::max<long>(0, deadline - NowMs()));
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
         const int ready = ::poll(count > 0 ? fds : nullptr, count, timeout);
         if (ready < 0 && errno != EINTR) {
-            WaitForChild(pid, exitCode);
+            WaitForChild(pid, waitStatus);
             return SpawnOutcome::Finished;
         }
         if (cancellable && NowMs() >= nextCheck) {
@@ -212,8 +220,12 @@ SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* e
                 return SpawnOutcome::Cancelled;
             }
         }
+        if (deadline != 0 && NowMs() >= deadline) {
+            EndChild(pid, watch.Get());
+            return SpawnOutcome::TimedOut;
+        }
         const bool childSignalled = watch.Get() < 0 || (ready > 0 && fds[watchIndex].revents != 0);
-        if (childSignalled && ChildEnded(pid, exitCode)) {
+        if (childSignalled && ChildEnded(pid, waitStatus)) {
             if (pipeOpen) TakeWhatIsLeft(outFd, request.onOutput);
             return SpawnOutcome::Finished;
         }
@@ -236,6 +248,23 @@ int AboveStandard(int fd) {
     return moved;
 }
 
+// Lowers one of the child's limits to the value (both soft and hard, the hard
+// one a margin above when given), never above the hard limit it inherited.
+void LowerLimit(int resource, rlim_t value, rlim_t hardMargin = 0) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0) return;
+    limit.rlim_cur = std::min(value, limit.rlim_max);
+    limit.rlim_max = std::min(value + hardMargin, limit.rlim_max);
+    ::setrlimit(resource, &limit);
+}
+
+void ApplyLimits(const SpawnRequest& request) {
+    if (request.fileSizeLimit == 0 && request.cpuSeconds == 0 && request.timeLimitMs <= 0) return;
+    LowerLimit(RLIMIT_CORE, 0);
+    if (request.fileSizeLimit != 0) LowerLimit(RLIMIT_FSIZE, request.fileSizeLimit);
+    if (request.cpuSeconds != 0) LowerLimit(RLIMIT_CPU, request.cpuSeconds, 1);
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void BecomeProgram(const SpawnRequest& request, char* const* argv, char* const* envp, int in, int out,
                                 int err, int report, pid_t parent) {
@@ -253,6 +282,7 @@ int AboveStandard(int fd) {
     // does every other descriptor but 0-2.
     if (ok && report != 3) ok = ::dup3(report, 3, O_CLOEXEC) == 3;
     if (ok) ::closefrom(4);
+    ApplyLimits(request);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -265,8 +295,9 @@ int AboveStandard(int fd) {
 
 }  // namespace
 
-SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode) {
+SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSignal) {
     if (exitCode) *exitCode = -1;
+    if (endSignal) *endSignal = 0;
     if (request.argv.empty()) return SpawnOutcome::NotStarted;
     const bool readsOutput = static_cast<bool>(request.onOutput);
     Fd readEnd, writeEnd;
@@ -315,8 +346,11 @@ SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode) {
         Reaped(pid);
         return SpawnOutcome::NotStarted;
     }
-    const SpawnOutcome outcome = Supervise(pid, readEnd.Get(), request, exitCode);
+    int waitStatus = kNoStatus;
+    const SpawnOutcome outcome = Supervise(pid, readEnd.Get(), request, &waitStatus);
     Reaped(pid);
+    if (waitStatus != kNoStatus && exitCode) *exitCode = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    if (waitStatus != kNoStatus && endSignal) *endSignal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
     // Whoever still writes after this gets SIGPIPE rather than blocking.
     return outcome;
 }

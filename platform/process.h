@@ -1,8 +1,8 @@
 // Starting another program without a shell: an argument vector, standard input
 // from the null device, and its output either into a file descriptor or handed
 // back piece by piece to the caller (who puts it on the screen). The caller
-// may cancel a program that runs too long; and whatever this program started
-// is ended when it ends.
+// may cancel a program that runs too long or bound what it may do; and
+// whatever this program started is ended when it ends.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,18 +20,28 @@ struct SpawnRequest {
     // Asked now and then while the program runs; true ends it (its whole
     // process group: terminated, then killed after a moment).
     std::function<bool()> cancelled;
+    // Bounds for a program that is not trusted to end (0: none). No file it
+    // writes grows past fileSizeLimit bytes (a write beyond ends it with
+    // SIGXFSZ); cpuSeconds of processor time end it with SIGXCPU (a second
+    // more, with SIGKILL); once it has run for timeLimitMs it is ended as a
+    // cancelled one is. A program under any bound writes no core file.
+    unsigned long long fileSizeLimit = 0;
+    unsigned cpuSeconds = 0;
+    int timeLimitMs = 0;
 };
 
 enum class SpawnOutcome {
     NotStarted,  // the program could not be started at all
     Finished,    // it ran to its end
     Cancelled,   // the caller cancelled it and it was ended
+    TimedOut,    // it ran past its time limit and was ended
 };
 
 // Runs the program to its end, or until the caller cancels it. *exitCode (when
 // given) receives its exit code, or -1 when it did not finish by itself or a
-// signal ended it.
-SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode = nullptr);
+// signal ended it; *endSignal (when given) the signal that ended a program
+// that finished, 0 when it exited.
+SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode = nullptr, int* endSignal = nullptr);
 // True when the host path is a regular file this user may execute.
 bool IsExecutableFile(const std::string& hostPath);
 

@@ -54,6 +54,7 @@ struct Shared {
     std::size_t restoreLength = 0;
     int pipeRead = -1;
     int pipeWrite = -1;
+    void (*volatile endingCleanup)() = nullptr;
 };
 
 Shared shared;
@@ -131,6 +132,7 @@ void OnEnding(int sig) {
     if (sig == SIGALRM && shared.endSignal) sig = shared.endSignal;  // the grace has passed
     RestoreTerminal(kEndingRestoreMs);
     EndStartedPrograms(kChildGraceMs);
+    if (shared.endingCleanup) shared.endingCleanup();
     RaiseDefault(sig);
     // A fault (SIGSEGV ...) raised by an instruction comes back when the
     // handler returns, now with its default action.
@@ -232,6 +234,8 @@ void Uninstall() {
     shared.pipeRead = shared.pipeWrite = -1;
     shared.fd = -1;
 }
+
+void SetEndingCleanup(void (*cleanup)()) { shared.endingCleanup = cleanup; }
 
 int WakeFd() { return shared.pipeRead; }
 

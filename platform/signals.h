@@ -32,6 +32,11 @@ private:
 bool Install();
 void Uninstall();
 
+// A function every ending signal runs once the programs started here have been
+// ended, just before the program ends (nullptr: none). It must be
+// async-signal-safe: it removes what the program keeps only while it runs.
+void SetEndingCleanup(void (*cleanup)());
+
 // Readable when a handler has something for the main loop.
 int WakeFd();
 

@@ -69,9 +69,8 @@ int ReopenTerminal(int fd) {
     return own;
 }
 
-// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
-// LANG, the first that is set), as nl_langinfo gives it; when that locale is
-// not installed, the name's own ".charset" part.
+}  // namespace
+
 std::string LocaleCodeset(const Environment& env) {
     std::string name;
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -90,6 +89,8 @@ std::string LocaleCodeset(const Environment& env) {
     setlocale(LC_CTYPE, previous.c_str());
     return codeset;
 }
+
+namespace {
 
 termios RawModeOf(const termios& saved) {
     termios raw = saved;

@@ -55,6 +55,11 @@ struct TerminalDescription {
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
 
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG, the first that is set), as nl_langinfo(CODESET) gives it; when that
+// locale is not installed, the name's own ".charset" part.
+std::string LocaleCodeset(const Environment& env);
+
 // Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);

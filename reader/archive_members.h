@@ -1,17 +1,28 @@
 // The applications inside an archive the network receives: the .APP and .CFG
 // members of a ZIP archive, taken out in memory through libzip, and of an ARJ
-// archive, unpacked by the arj program into a private folder.
+// archive, unpacked by the arj program into a private folder. Members are
+// handed over one at a time, so an archive costs the memory of one member
+// (and of a ZIP's directory, which the file limit bounds) whatever it holds.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tv {
 
 // An application is a few kilobytes; a member larger than this is not one.
 constexpr std::size_t kMemberMax = 64 * 1024;
+// The application members read from one archive, at most; an archive the
+// network receives holds one.
+constexpr std::size_t kArchiveApplicationsMax = 256;
+// What arj may spend on one archive: processor time, and time on the clock
+// (an archive of applications takes it a few milliseconds).
+struct ArjBounds {
+    unsigned cpuSeconds = 3;
+    int timeLimitMs = 5000;
+};
 
 enum class FileKind { Zip, Arj, Other };
 
@@ -26,19 +37,24 @@ struct ArchiveMember {
     std::string problem;  // why it could not be taken out
 };
 
-struct ArchiveRead {
-    std::vector<ArchiveMember> members;  // the application members, in the archive's order
-    std::string problem;                 // why the archive could not be read at all
-};
+// Takes one application member; its bytes are gone once it returns.
+using MemberSink = std::function<void(const ArchiveMember&)>;
 
-ArchiveRead ReadZipMembers(std::string_view archive);
+// Each returns why the archive could not be read to its end (empty when it
+// was), after handing over the application members it could read, in the
+// archive's order (ZIP) or in name order (ARJ).
+// The ZIP archive is read from the descriptor, which stays the caller's.
+std::string ReadZipMembers(int archiveFd, const MemberSink& take);
 
 // The arj program in an absolute folder of the search path (a PATH value); the
 // working folder and relative folders are never searched.
 std::optional<std::string> FindArj(std::string_view searchPath);
 // Runs `arj e` on the archive (through a link in the private folder, so that
 // arj sees neither wildcards nor a name it would add ".arj" to), with an empty
-// environment, and reads the application members it unpacked, in name order.
-ArchiveRead ReadArjMembers(const std::string& archivePath, const std::string& arjProgram);
+// environment, asking for the application members only and for no more than
+// one past the most read. arj runs under bounds: no file it writes grows past
+// kMemberMax + 1 bytes, and it is stopped once it has used up either time.
+std::string ReadArjMembers(const std::string& archivePath, const std::string& arjProgram, const MemberSink& take,
+                           const ArjBounds& bounds = {});
 
 }  // namespace tv

@@ -7,39 +7,75 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tv {
 
-InputFile ReadInputFile(const std::string& hostPath, std::size_t maximum) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {{}, std::strerror(errno)};
-    InputFile result;
+namespace {
+
+std::string TooLarge(std::size_t maximum) { return "too large (more than " + std::to_string(maximum) + " bytes)"; }
+
+}  // namespace
+
+InputFile::InputFile(const std::string& hostPath, std::size_t maximumSize) : maximumSize_(maximumSize) {
+    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) {
+        problem_ = std::strerror(errno);
+        return;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result.problem = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        result.problem = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
-    } else {
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result.problem = std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            result.bytes.append(buffer, static_cast<std::size_t>(n));
-            if (result.bytes.size() > maximum) {
-                result.problem = "too large (more than " + std::to_string(maximum) + " bytes)";
-                break;
-            }
+    if (::fstat(fd_, &info) != 0) problem_ = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode)) problem_ = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+    else if (static_cast<std::size_t>(info.st_size) > maximumSize_) problem_ = TooLarge(maximumSize_);
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string InputFile::Start(std::size_t count) const {
+    std::string bytes(count, '\0');
+    ssize_t n;
+    do {
+        n = problem_.empty() ? ::pread(fd_, bytes.data(), count, 0) : 0;
+    } while (n < 0 && errno == EINTR);
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return bytes;
+}
+
+InputFile::Contents InputFile::ReadAll() const {
+    Contents result;
+    if (!problem_.empty()) {
+        result.problem = problem_;
+        return result;
+    }
+    struct stat info {};
+    // Room for the whole file at once, so that reading it never needs twice its size.
+    if (::fstat(fd_, &info) == 0)
+        result.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maximumSize_) + 1);
+    char buffer[16384];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.problem = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        offset += n;
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (result.bytes.size() > maximumSize_) {
+            result.problem = TooLarge(maximumSize_);
+            break;
         }
     }
-    ::close(fd);
     if (!result.problem.empty()) result.bytes.clear();
     return result;
+}
+
+InputFile::Contents ReadInputFile(const std::string& hostPath, std::size_t maximum) {
+    return InputFile(hostPath, maximum).ReadAll();
 }
 
 }  // namespace tv

@@ -1,6 +1,6 @@
 // Printing applications: the answers in the order the two forms show them
 // (the operator's seven, then the system's eleven; the spare line is no
-// answer), CP437 turned into UTF-8 on the way out.
+// answer), CP437 turned into the output's glyphs on the way out.
 #include "reader/print_applications.h"
 
 #include <algorithm>
@@ -8,9 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/terminal.h"
 #include "record/application_file.h"
 #include "reader/archive_members.h"
 #include "reader/input_file.h"
+#include "reader/printed_text.h"
 #include "record/field_table.h"
 
 namespace tv {
@@ -19,6 +22,8 @@ namespace {
 
 // An archive of a few hundred applications fits well within this.
 constexpr std::size_t kFileMax = 16 * 1024 * 1024;
+// What KindOfFile looks at.
+constexpr std::size_t kKindBytes = 4;
 
 // Each answer's label with its colon, all padded to the longest.
 std::vector<std::string> PaddedLabels() {
@@ -39,19 +44,30 @@ std::string PrintedName(const NamedApplication& application) {
 // Gathers what the named files hold, and a line for each that does not read.
 class Collector {
 public:
-    Collector(std::FILE* err, std::optional<std::string> searchPath) : err_(err), searchPath_(std::move(searchPath)) {}
+    Collector(std::FILE* err, std::optional<std::string> searchPath, const OutputProfile& profile)
+        : err_(err), searchPath_(std::move(searchPath)), profile_(profile) {}
 
     void Read(const std::string& name) {
-        InputFile file = ReadInputFile(name, kFileMax);
-        if (!file.problem.empty()) return Fail(name, file.problem);
-        switch (KindOfFile(file.bytes)) {
-        case FileKind::Zip: return TakeMembers(name, ReadZipMembers(file.bytes));
+        const InputFile file(name, kFileMax);
+        if (!file.Problem().empty()) return Fail(name, file.Problem());
+        switch (KindOfFile(file.Start(kKindBytes))) {
+        case FileKind::Zip: {
+            std::size_t members = 0;
+            const std::string problem = ReadZipMembers(file.Descriptor(), MemberTaker(name, members));
+            return Finish(name, members, problem);
+        }
         case FileKind::Arj: {
             const auto arj = searchPath_ ? FindArj(*searchPath_) : std::nullopt;
             if (!arj) return Fail(name, "an ARJ archive, and there is no arj on PATH to unpack it");
-            return TakeMembers(name, ReadArjMembers(name, *arj));
+            std::size_t members = 0;
+            const std::string problem = ReadArjMembers(name, *arj, MemberTaker(name, members));
+            return Finish(name, members, problem);
         }
-        case FileKind::Other: return TakeApplication(name, file.bytes);
+        case FileKind::Other: {
+            const InputFile::Contents contents = file.ReadAll();
+            if (!contents.problem.empty()) return Fail(name, contents.problem);
+            return TakeApplication(name, contents.bytes);
+        }
         }
     }
 
@@ -59,10 +75,10 @@ public:
     bool failed = false;
 
 private:
-    void Fail(std::string name, const std::string& problem) {
+    void Fail(const std::string& name, const std::string& problem) {
         // One line per failure, whatever the name holds.
-        std::replace_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-        std::fprintf(err_, "tanveron: %s: %s\n", name.c_str(), problem.c_str());
+        const std::string line = "tanveron: " + PrintableText(name, profile_) + ": " + PrintableText(problem, profile_);
+        std::fprintf(err_, "%s\n", line.c_str());
         failed = true;
     }
 
@@ -72,23 +88,26 @@ private:
         applications.push_back({name, std::nullopt, std::move(*read.record)});
     }
 
-    void TakeMembers(const std::string& archive, const ArchiveRead& read) {
-        if (!read.problem.empty()) return Fail(archive, read.problem);
-        if (read.members.empty()) return Fail(archive, "holds no application (no .APP or .CFG file)");
-        for (const ArchiveMember& member : read.members) {
+    // Takes the archive's members one at a time, counting them.
+    MemberSink MemberTaker(const std::string& archive, std::size_t& members) {
+        return [this, &archive, &members](const ArchiveMember& member) {
+            ++members;
             const std::string name = archive + ":" + member.name;
-            if (!member.problem.empty()) {
-                Fail(name, member.problem);
-                continue;
-            }
+            if (!member.problem.empty()) return Fail(name, member.problem);
             ApplicationRead application = ReadApplication(member.bytes);
             if (!application.record) Fail(name, application.problem);
             else applications.push_back({archive, member.name, std::move(*application.record)});
-        }
+        };
+    }
+
+    void Finish(const std::string& archive, std::size_t members, const std::string& problem) {
+        if (!problem.empty()) Fail(archive, problem);
+        else if (members == 0) Fail(archive, "holds no application (no .APP or .CFG file)");
     }
 
     std::FILE* err_;
     std::optional<std::string> searchPath_;
+    OutputProfile profile_;
 };
 
 bool WriteAll(std::FILE* out, const std::string& text) {
@@ -97,17 +116,17 @@ bool WriteAll(std::FILE* out, const std::string& text) {
 
 }  // namespace
 
-std::string ApplicationsAsText(const std::vector<NamedApplication>& applications) {
+std::string ApplicationsAsText(const std::vector<NamedApplication>& applications, const OutputProfile& profile) {
     static const std::vector<std::string> labels = PaddedLabels();
     std::string text;
     for (const NamedApplication& application : applications) {
         if (!text.empty()) text += '\n';
-        text += PrintedName(application) + "\n";
+        text += PrintableText(PrintedName(application), profile) + "\n";
         for (std::size_t i = 0; i < Answers().size(); ++i) {
             const RecordField& answer = Answers()[i];
             const bool unanswered = IsUnanswered(application.record, answer);
-            const std::string value =
-                unanswered ? std::string(kUnansweredText) : Cp437ToUtf8(application.record.*answer.member);
+            const std::string value = unanswered ? std::string(kUnansweredText)
+                                                 : PrintableAnswer(application.record.*answer.member, profile);
             std::string line = "  " + labels[i] + " " + value;
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";
@@ -136,14 +155,15 @@ std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications
 }
 
 int PrintApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err,
-                      const std::optional<std::string>& searchPath) {
+                      const std::optional<std::string>& searchPath, const OutputProfile& profile) {
     if (files.empty()) {
         std::fprintf(err, "tanveron: --print needs the files to read\n");
         return 2;
     }
-    Collector collector(err, searchPath);
+    Collector collector(err, searchPath, profile);
     for (const std::string& file : files) collector.Read(file);
-    const std::string text = json ? ApplicationsAsJson(collector.applications) : ApplicationsAsText(collector.applications);
+    const std::string text =
+        json ? ApplicationsAsJson(collector.applications) : ApplicationsAsText(collector.applications, profile);
     const bool written = WriteAll(out, text);
     if (!written) std::fprintf(err, "tanveron: the applications could not be printed\n");
     return collector.failed || !written ? 1 : 0;
@@ -151,7 +171,9 @@ int PrintApplications(const std::vector<std::string>& files, bool json, std::FIL
 
 int PrintApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err) {
     const char* path = std::getenv("PATH");
-    return PrintApplications(files, json, out, err, path ? std::optional<std::string>(path) : std::nullopt);
+    const Environment env = Environment::FromProcess(0, nullptr);
+    const OutputProfile profile = DescribeTerminal(env, LocaleCodeset(env), TerminfoEntry{}).profile;
+    return PrintApplications(files, json, out, err, path ? std::optional<std::string>(path) : std::nullopt, profile);
 }
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_writer.h"
 #include "record/app_record.h"
 
 namespace tv {
@@ -19,9 +20,10 @@ struct NamedApplication {
 };
 
 // The answers as text: the name (FILE, or ARCHIVE:MEMBER), then one line per
-// answer, the form's label and the value in UTF-8, a mask shown as
-// "(not answered)"; a blank line between applications.
-std::string ApplicationsAsText(const std::vector<NamedApplication>& applications);
+// answer, the form's label and the value, a mask shown as "(not answered)"; a
+// blank line between applications. Names and answers are shown in the
+// profile's glyphs, never a byte the terminal would act on (printed_text.h).
+std::string ApplicationsAsText(const std::vector<NamedApplication>& applications, const OutputProfile& profile = {});
 // A JSON array with one object per application: "file" (the application's
 // file, null for a member of an archive), "archive" and "member" (null for an
 // application file of its own), then the answers under their JSON keys in the
@@ -30,12 +32,13 @@ std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications
 
 // Reads every file (an application, or a ZIP or ARJ archive of them; arj is
 // looked for along searchPath), prints what could be read to out and one line
-// per file or member that could not be read to err. Writes no file. Returns 0
-// when everything was printed, 1 when anything could not be read (or printed),
-// 2 when no file was named.
+// per file or member that could not be read to err, both in the profile's
+// glyphs. Writes no file. Returns 0 when everything was printed, 1 when
+// anything could not be read (or printed), 2 when no file was named.
 int PrintApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err,
-                      const std::optional<std::string>& searchPath);
-// The same with this process's PATH.
+                      const std::optional<std::string>& searchPath, const OutputProfile& profile);
+// The same with this process's PATH, in the glyphs the screens would use in
+// its environment (the locale's character set).
 int PrintApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err);
 
 }  // namespace tv

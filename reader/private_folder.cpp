@@ -1,20 +1,39 @@
 // The first of TMPDIR, /tmp, /var/tmp and /dev/shm that is an absolute folder
-// outside the working folder holds the private folder.
+// outside the working folder holds the private folder. While it lives, its
+// path waits in a buffer of its own for a signal handler, which removes it
+// with system calls alone (no allocation, no library state).
 #include "reader/private_folder.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace tv {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kRemovalDepth = 8;         // folders inside the private folder, at most, that are removed
+constexpr int kRemovalAttempts = 50;     // a program still writing into it as it is ended
+constexpr int kRemovalRetryMs = 10;
+
+// The living private folder, for RemoveLivingPrivateFolder. Written with every
+// signal blocked, so a handler sees either no path or a whole one.
+char livingPath[PATH_MAX];
+volatile sig_atomic_t living = 0;
 
 // True when the folder is the working folder or lies below it.
 bool InWorkingFolder(const fs::path& folder, const fs::path& working) {
@@ -32,6 +51,38 @@ std::vector<fs::path> Candidates() {
     return folders;
 }
 
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Empties an open folder: files and links are unlinked, folders (down to the
+// depth) emptied and removed. Lists it again while a pass removed something,
+// since entries made during a pass may not be listed by it.
+void RemoveContents(int folder, int depth) {
+    alignas(dirent64) char buffer[4096];
+    for (bool removed = true; removed;) {
+        removed = false;
+        if (::lseek(folder, 0, SEEK_SET) != 0) return;
+        for (ssize_t n; (n = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t offset = 0; offset < n;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+                offset += entry->d_reclen;
+                if (IsDotOrDotDot(entry->d_name)) continue;
+                if (::unlinkat(folder, entry->d_name, 0) == 0) {
+                    removed = true;
+                    continue;
+                }
+                if (depth == 0 || (errno != EISDIR && errno != EPERM)) continue;
+                const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0) continue;
+                RemoveContents(inner, depth - 1);
+                ::close(inner);
+                if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) == 0) removed = true;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 PrivateFolder::PrivateFolder() {
@@ -44,7 +95,12 @@ PrivateFolder::PrivateFolder() {
         if (error || !fs::is_directory(base, error) || (!working.empty() && InWorkingFolder(base, working)))
             continue;
         std::string name = (base / "tanveron-print-XXXXXX").string();
+        if (name.size() >= sizeof livingPath) continue;
+        // From its making on, a signal that ends the program removes it.
+        const signals::Blocked blocked;
         if (::mkdtemp(name.data()) != nullptr) {
+            std::memcpy(livingPath, name.c_str(), name.size() + 1);
+            living = 1;
             path_ = name;
             return;
         }
@@ -57,6 +113,23 @@ PrivateFolder::~PrivateFolder() {
     if (path_.empty()) return;
     std::error_code error;
     fs::remove_all(path_, error);
+    const signals::Blocked blocked;
+    living = 0;
+}
+
+void RemoveLivingPrivateFolder() {
+    if (!living) return;
+    const int savedErrno = errno;
+    for (int attempt = 0; attempt < kRemovalAttempts; ++attempt) {
+        const int folder = ::open(livingPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) break;
+        RemoveContents(folder, kRemovalDepth);
+        ::close(folder);
+        if (::rmdir(livingPath) == 0 || errno == ENOENT) break;
+        ::poll(nullptr, 0, kRemovalRetryMs);
+    }
+    living = 0;
+    errno = savedErrno;
 }
 
 }  // namespace tv

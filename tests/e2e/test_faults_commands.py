@@ -9,7 +9,7 @@ import pytest
 
 from harness import screens
 from harness.faults import (back_as_before, cfg_bytes, fake_program, kill_if_running, leave_without_saving,
-                            open_form_menu, read, running, sample_fields, save, save_and_confirm, stays)
+                            open_form_menu, read, running, sample_fields, save, save_and_confirm)
 from harness.program import pkzip_dir
 
 FIELDS = sample_fields("cmd")
@@ -106,11 +106,11 @@ def test_archiver_that_takes_three_seconds(with_archiver):
     before = save(s)
     s.wait_until(lambda: os.path.exists(os.path.join(s.folder, "started")), "the archiver to start")
     s.keys("q")  # typed while the archiver runs: dropped when the box asks for a key
-    stays(s, "Writing TANVERON.CFG", 1.5)
+    s.keeps_showing("Writing TANVERON.CFG", 1.5)
     assert not os.path.exists(os.path.join(s.folder, "finished")), "the archiver should still run"
     s.wait_for(screens.BOX_END, timeout=15)
     assert os.path.exists(os.path.join(s.folder, "finished")), "the box came before the archiver ended"
-    stays(s, screens.BOX_END, 0.6)  # the key typed ahead did not dismiss it
+    s.keeps_showing(screens.BOX_END, 0.6)  # the key typed ahead did not dismiss it
     back_as_before(s, before)
     leave_without_saving(s)
 

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from harness import screens
+from harness import proc, screens
 from harness.faults import (cfg_bytes, fake_program, leave_without_saving, open_form_menu, read, sample_fields,
                             save_and_confirm, status_script)
 
@@ -85,12 +85,11 @@ def test_started_programs_get_only_descriptors_0_to_2(tanveron, folder):
     script = status_script("/usr/bin/env PATH=%s:/usr/bin:/bin" % folder, before="exec 5<>/dev/tty; ")
     s = tanveron(script=script, folder=folder, files={"TANVERON.CFG": CFG})
     open_form_menu(s)
-    assert "5" in os.listdir("/proc/%d/fd" % s.program_pid()), "the program itself has descriptor 5"
+    assert 5 in proc.descriptors(s.program_pid()), "the program itself has descriptor 5"
     s.keys("s")
     pid_file = os.path.join(folder, "pkzip.pid")
     s.wait_until(lambda: os.path.exists(pid_file) and read(folder, "pkzip.pid").strip(), "the archiver to start")
-    fd_dir = "/proc/%d/fd" % int(read(folder, "pkzip.pid"))
-    fds = {int(fd): os.readlink(os.path.join(fd_dir, fd)) for fd in os.listdir(fd_dir)}
+    fds = proc.descriptors(int(read(folder, "pkzip.pid")))
     open(os.path.join(folder, "looked"), "w").close()
     assert {0, 1, 2} <= set(fds), fds
     # Beyond 0-2 only what the archiver's own shell opened: its script.

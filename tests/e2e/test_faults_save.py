@@ -8,7 +8,7 @@ import pytest
 from harness import screens
 from harness.faults import (ENDED, NOT_MADE, WRITE_ERROR, cfg_bytes, folder_state, leave_without_saving,
                             open_form_menu, operator_name_shown, read, sample_fields, save_and_confirm,
-                            save_and_expect_error, set_packet_id, stays)
+                            save_and_expect_error, set_packet_id)
 
 OLD_CFG = cfg_bytes(sample_fields("old"))
 PHONE, DATE = "\xb1" * 3 + "-" + "\xb1" * 3 + "-" + "\xb1" * 4, "\xb1\xb1/\xb1\xb1/\xb1\xb1"
@@ -110,7 +110,7 @@ def leave_with_a_failing_save(s):
     screens.open_exit_question(s)
     s.keys("y")
     s.wait_for(WRITE_ERROR, row=7)
-    stays(s, WRITE_ERROR, 1.0)
+    s.keeps_showing(WRITE_ERROR, 1.0)
     assert ENDED not in s.text()
     s.keys("Enter")
     s.wait_for(ENDED + "0")

@@ -13,7 +13,7 @@ import time
 
 import pytest
 
-from harness import screens
+from harness import proc, screens
 from harness.program import sanitized_build
 from harness.pty import PtyProcess
 from harness.waiting import wait_until
@@ -28,8 +28,7 @@ def resize(p, columns, rows):
 
 def written(p):
     """Bytes the program has written so far (to the terminal, mostly)."""
-    with open("/proc/%d/io" % p.pid) as f:
-        return int([line for line in f if line.startswith("wchar:")][0].split()[1])
+    return p.io_counter("wchar")
 
 
 def fill_the_terminal(p):
@@ -69,14 +68,13 @@ def test_ending_signal_acts_within_a_second_when_the_terminal_has_stopped_readin
     ended = []
 
     def gone():
-        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-        if pid:
-            p.status, p.rusage = status, usage
-            ended.append(time.monotonic() - sent)
-        return bool(pid)
+        if p.exit_status() is None:  # looks without reading the output
+            return False
+        ended.append(time.monotonic() - sent)
+        return True
     wait_until(gone, "the program to end without its output being read", timeout=1.0)
     print("ended %.3f s after the signal, %d bytes unread" % (ended[0], queued))
-    assert os.WIFSIGNALED(p.status) and os.WTERMSIG(p.status) == sig
+    assert p.exit_status().signal == sig
     after = termios.tcgetattr(p.fd)
     assert after[:4] == cooked[:4], "the modes are given back even though the output was never read"
 
@@ -124,7 +122,7 @@ def test_flood_of_keys_at_the_too_small_notice_is_bounded(binary, folder):
 
 def input_taken(p):
     """True when the program has read everything written to the terminal."""
-    slave = os.readlink("/proc/%d/fd/0" % p.pid)
+    slave = proc.descriptors(p.pid)[0]
     fd = os.open(slave, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
     try:
         return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0] == 0

@@ -2,11 +2,14 @@
 end-to-end tests (tests/e2e), the benchmarks (bench/) and the screenshots
 (scripts/screenshots.py).
 
-- program: where the built program is, scratch folders, /proc readings;
+- session: what every terminal session offers (TerminalSession), and how a
+  program ended (ExitStatus: the shell's $?, with the signal besides);
 - tmux: the program in a pane of its own tmux server (TmuxSession);
 - pty: the program on a pseudo-terminal of this process (PtyProcess);
 - terminal: the screen followed by the emulator library pyte, and Cell;
 - screens: the program's screens and the keys between them;
-- faults: the pieces of the fault drills;
+- program: where the built program is, scratch folders, its peak memory;
+- proc: what /proc says of a process;
+- faults: the pieces of the fault drills, one module a subject;
 - waiting: waiting with a timeout.
 """

@@ -1,9 +1,9 @@
-"""Where the program is, the folders it runs in, and what /proc says of it."""
+"""Where the program is, the folders it runs in, and its peak memory."""
 import os
 import shutil
 import tempfile
 
-from .waiting import wait_until
+from . import proc
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PACKET_DIR = os.path.join(SOURCE, "examples", "packet")
@@ -45,52 +45,9 @@ def remove_folder(folder):
     shutil.rmtree(folder, ignore_errors=True)
 
 
-def children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            return [int(c) for c in f.read().split()]
-    except OSError:
-        return []
-
-
-def find_program(root, program):
-    """The process running `program` at or below process `root`, or None."""
-    wanted = os.path.realpath(program)
-    stack = [root]
-    while stack:
-        pid = stack.pop()
-        try:
-            if os.path.realpath("/proc/%d/exe" % pid) == wanted:
-                return pid
-        except OSError:
-            continue
-        stack += children(pid)
-    return None
-
-
-def program_pid(root, program, timeout=10.0):
-    """The program's own process below `root` (a pane's shell, a wrapper such as
-    prlimit or env): waits until it has been started."""
-    found = []
-
-    def started():
-        found[:] = [find_program(root, program)]
-        return found[0] is not None
-    wait_until(started, "the process of %s below %d" % (program, root), timeout)
-    return found[0]
-
-
-def status_kb(pid, key):
-    """A figure in KiB from /proc/PID/status (VmHWM, VmRSS ...); 0 when missing."""
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith(key + ":"):
-                return int(line.split()[1])
-    return 0
-
-
 def peak_memory_mb(pid):
-    peak = status_kb(pid, "VmHWM")
+    """The process's peak resident memory in MiB."""
+    peak = proc.status_kb(pid, "VmHWM")
     assert peak, "no VmHWM for %d" % pid
     return peak / 1024.0
 

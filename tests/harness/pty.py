@@ -2,10 +2,13 @@
 (every byte counted and timed) and for terminals whose bytes tmux would
 reinterpret (a CP437 BBS terminal).
 
-A PtyProcess starts a command at 80 x 25 as the terminal's session leader,
-sends it keys, keeps what it writes (all of it, or the last few KiB), follows
-the screen with the terminal emulator when asked, and reads its CPU time,
-wake-ups and memory from /proc. Every wait has a timeout.
+A PtyProcess starts a command at 80 x 25 as the terminal's session leader
+and is a TerminalSession: keys, the screen's text and cells, waits, /proc
+figures and the exit status. Besides, it keeps what the command writes (all
+of it, or the last few KiB) with the time of the last byte, follows the
+screen with the terminal emulator when asked, sends bytes as they are, and
+waits for the output to fall quiet. Every wait reads the output meanwhile
+and has a timeout.
 """
 import errno
 import fcntl
@@ -16,9 +19,9 @@ import struct
 import termios
 import time
 
-from . import program as prog
+from .session import ExitStatus, TerminalSession
 from .terminal import Terminal
-from .waiting import wait_until
+from .waiting import POLL, Timeout
 
 COLUMNS, ROWS = 80, 25
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -29,11 +32,9 @@ ARROWS = {"Up": "A", "Down": "B", "Right": "C", "Left": "D"}
 KEYS = {"Enter": "\r", "Escape": "\x1b", "Tab": "\t", "BSpace": "\x7f", "Home": "\x1b[H", "End": "\x1b[F"}
 
 
-class Timeout(AssertionError):
-    pass
+class PtyProcess(TerminalSession):
+    TIMEOUT = 20.0
 
-
-class PtyProcess:
     def __init__(self, argv, cwd, env, emulate=True, keep_all=False, columns=COLUMNS, rows=ROWS):
         """keep_all: keep every byte in `output` (else only the last few KiB in
         `tail`); emulate: follow the screen in `term`."""
@@ -47,7 +48,7 @@ class PtyProcess:
         self.total_bytes = 0
         self.last_byte_time = None
         self.eof = False
-        self.status = None
+        self.status = None  # the ExitStatus once the program has ended
         self.rusage = None
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
@@ -76,17 +77,6 @@ class PtyProcess:
     def _keep_slave(self, slave):
         """Called with the terminal's descriptor before the reader closes it; a
         reader that needs it (a throttled line) keeps a copy."""
-
-    def io_counter(self, key):
-        """A line of /proc/<pid>/io (syscw: write calls, wchar: bytes written)."""
-        try:
-            with open("/proc/%d/io" % self.pid) as f:
-                for line in f:
-                    if line.startswith(key + ":"):
-                        return int(line.split()[1])
-        except OSError:
-            pass
-        return 0
 
     # ----- output ---------------------------------------------------------------
     def _take(self, data, now):
@@ -136,19 +126,22 @@ class PtyProcess:
     def describe(self):
         return "%s: %d bytes, the last: %r" % (self.argv[0], self.total_bytes, self.tail[-300:])
 
-    def wait_until(self, predicate, what="the expected screen", timeout=20.0):
+    def wait_until(self, predicate, what="the expected screen", timeout=None):
         """Reads until predicate() holds; fails when the timeout passes or the
         program has closed the terminal first."""
-        def step(left):
+        def holds():
+            if predicate():
+                return True
             if self.eof:
                 raise Timeout("%s closed the terminal before %s; %s" % (self.argv[0], what, self.describe()))
+            return False
+        super().wait_until(holds, what, timeout)
+
+    def step(self, left):
+        if self.eof:
+            time.sleep(min(POLL, left))
+        else:
             self.pump(min(left, 0.05))
-        try:
-            wait_until(predicate, what, timeout, report=self.describe, step=step)
-        except Timeout:
-            raise
-        except AssertionError as e:
-            raise Timeout(str(e)) from None
 
     def wait_quiet(self, quiet, timeout, since=None):
         """Reads until nothing has come for `quiet` seconds (counted from the
@@ -176,13 +169,18 @@ class PtyProcess:
     def drain(self, quiet=QUIET, timeout=20, since=None):
         return self.wait_quiet(quiet, timeout, since)
 
-    # The same words as a TmuxSession's, so the screens' helpers drive both.
     def text(self):
         return self.screen().text()
 
-    def wait_for(self, text, timeout=20, quiet=QUIET):
-        """Waits until the text is on the screen and the output has settled."""
-        return self.settle(lambda: text in self.text(), quiet, timeout, repr(text))
+    def cells(self):
+        term = self.screen()
+        return [[term.cell(c, r) for c in range(1, term.columns + 1)] for r in range(1, term.rows + 1)]
+
+    def wait_for(self, text, timeout=None, row=None, quiet=QUIET):
+        """Waits until the text is on the screen and the output has settled;
+        returns the time of the last byte."""
+        super().wait_for(text, timeout, row)
+        return self.wait_quiet(quiet, self.TIMEOUT if timeout is None else timeout)
 
     def wait_for_bytes(self, data, after=0, timeout=10.0):
         """Waits until the bytes written from offset `after` on hold `data`
@@ -203,6 +201,8 @@ class PtyProcess:
         arrows in the cursor-key mode the program set."""
         if name in ARROWS:
             return ("\x1bO" if self.screen().app_cursor_keys() else "\x1b[") + ARROWS[name]
+        if len(name) == 3 and name.startswith("C-"):
+            return chr(ord(name[2].lower()) & 0x1F)
         return KEYS.get(name, name)
 
     def literal(self, text):
@@ -215,63 +215,23 @@ class PtyProcess:
             sent = self.send(self.key(name))
         return sent
 
-    # ----- /proc ----------------------------------------------------------------
-    def _tasks(self):
-        try:
-            return os.listdir("/proc/%d/task" % self.pid)
-        except OSError:
-            return []
-
-    def wakeups(self):
-        """Voluntary and involuntary context switches of all its threads."""
-        total = 0
-        for task in self._tasks():
-            try:
-                with open("/proc/%d/task/%s/status" % (self.pid, task)) as f:
-                    for line in f:
-                        if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                            total += int(line.split()[1])
-            except OSError:
-                pass
-        return total
-
-    def cpu_ticks(self):
-        with open("/proc/%d/stat" % self.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime + stime
-
-    def status_kb(self, key):
-        return prog.status_kb(self.pid, key)
-
-    def pss_kb(self):
-        try:
-            with open("/proc/%d/smaps_rollup" % self.pid) as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        return int(line.split()[1])
-        except OSError:
-            pass
-        return 0
+    def program_pid(self):
+        return self.pid
 
     # ----- ending ---------------------------------------------------------------
-    def ended(self, timeout):
-        """Reads on until the program ends (True) or the timeout passes (False)."""
-        deadline = time.perf_counter() + timeout
-        while self.status is None and time.perf_counter() < deadline:
+    def exit_status(self):
+        if self.status is None:
             pid, status, usage = os.wait4(self.pid, os.WNOHANG)
             if pid:
-                self.status, self.rusage = status, usage
-            else:
-                self.pump(0.02)
-        return self.status is not None
+                self.status, self.rusage = ExitStatus.of_wait_status(status), usage
+        return self.status
 
     def wait_exit(self, timeout=10.0):
-        """The program's exit code once it has ended and all it wrote is read."""
-        if not self.ended(timeout):
-            raise Timeout("the program did not end; " + self.describe())
+        """The ExitStatus once the program has ended and all it wrote is read."""
+        status = super().wait_exit(timeout)
         while self.pump(0.05):
             pass
-        return os.waitstatus_to_exitcode(self.status)
+        return status
 
     def close(self):
         if self.status is None:
@@ -287,9 +247,3 @@ class PtyProcess:
         except OSError:
             pass
         self.eof = True
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

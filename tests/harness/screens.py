@@ -1,7 +1,7 @@
 """The program's screens: their texts, and the ways from one to another.
 
-Each helper drives a TmuxSession or a PtyProcess alike (both have keys,
-literal, text, wait_for and wait_until) and waits for the screen it goes to.
+Each helper drives any TerminalSession (a TmuxSession or a PtyProcess) and
+waits for the screen it goes to.
 """
 
 TITLE = "Tanveron Application Generator v1.04"

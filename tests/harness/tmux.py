@@ -1,9 +1,10 @@
 """The program in a real terminal: a pane of its own tmux server.
 
-A TmuxSession starts the program (or a shell script around it) in a folder,
-types keys, waits for text (always with a timeout), and reads the screen:
-its text, every cell's character and PC colours, the cursor, and the exit
-status once the program has ended.
+A TmuxSession starts the program (or a shell script around it) in a folder
+and is a TerminalSession: keys, the screen's text and every cell's
+character and PC colours, waits, and the exit status. Besides, it resizes
+the pane, reads the cursor and tmux's own flags of the pane, and waits for
+the screen to settle.
 """
 import itertools
 import os
@@ -11,7 +12,9 @@ import signal
 import subprocess
 import time
 
+from . import proc
 from . import program as prog
+from .session import ExitStatus, TerminalSession
 from .terminal import read_capture
 from .waiting import wait_until
 
@@ -22,7 +25,7 @@ def shell_quote(s):
     return "'" + s.replace("'", "'\\''") + "'"
 
 
-class TmuxSession:
+class TmuxSession(TerminalSession):
     def __init__(self, width=80, height=25, env=None, folder=None, files=None, path_extra=None, script=None,
                  binary=None):
         """script: a shell script the pane runs with `sh -c` instead of the
@@ -60,7 +63,6 @@ class TmuxSession:
 
     # ----- typing ---------------------------------------------------------------
     def keys(self, *keys):
-        """Keys by tmux's names (Down, Enter, Escape, C-z) or single characters."""
         self.tmux("send-keys", *keys)
 
     def literal(self, text):
@@ -73,19 +75,12 @@ class TmuxSession:
     def text(self):
         return self.tmux("capture-pane", "-p")
 
-    def rows(self):
-        return self.text().split("\n")
-
     def capture(self):
         """The whole pane with colours, for comparing one screen with another."""
         return self.tmux("capture-pane", "-p", "-e", "-N")
 
     def cells(self):
         return read_capture(self.capture())
-
-    def cell(self, column, row):
-        """The cell at 1-based column and row."""
-        return self.cells()[row - 1][column - 1]
 
     def pane_format(self, name):
         """A tmux format variable of the pane, e.g. alternate_on or cursor_flag."""
@@ -96,17 +91,10 @@ class TmuxSession:
         x, y, shown = self.tmux("display-message", "-p", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
         return (int(x), int(y)) if shown == "1" else None
 
+    def describe(self):
+        return "screen:\n" + self.text()
+
     # ----- waiting ------------------------------------------------------------------
-    def wait_until(self, predicate, what, timeout=10.0):
-        wait_until(predicate, what, timeout, report=lambda: "screen:\n" + self.text())
-
-    def wait_for(self, text, timeout=10.0, row=None):
-        """Waits until the text is on the screen (on the 1-based row, if given)."""
-        def shown():
-            rows = self.rows()
-            return text in (rows[row - 1] if row and row <= len(rows) else "\n".join(rows))
-        self.wait_until(shown, repr(text) + (" on row %d" % row if row else ""), timeout)
-
     def settled(self, *texts, timeout=10.0):
         """Waits for every text and then until the screen stops changing; returns
         the cells and the cursor."""
@@ -118,7 +106,7 @@ class TmuxSession:
             now = (self.capture(), self.cursor())
             same, last[0] = now == last[0], now
             return same
-        wait_until(still, "the screen to settle", timeout, report=self.text, step=lambda left: time.sleep(0.05))
+        wait_until(still, "the screen to settle", timeout, report=self.describe, step=lambda left: time.sleep(0.05))
         return read_capture(last[0][0]), last[0][1]
 
     # ----- the processes --------------------------------------------------------------
@@ -128,19 +116,22 @@ class TmuxSession:
 
     def program_pid(self):
         """The program's own process in the pane, below any shell or wrapper."""
-        return prog.program_pid(self.pid(), self.binary)
+        return proc.program_pid(self.pid(), self.binary)
 
     def dead(self):
         return self.pane_format("pane_dead") == "1"
 
     def exit_status(self):
-        """The ended program's exit status, 128 + n for death by signal n, or None."""
-        if not self.dead():
-            return None
-        status, sig = self.tmux("display-message", "-p", "#{pane_dead_status} #{pane_dead_signal}").split(" ")
-        if sig.strip():
-            return 128 + int(sig)
-        return int(status) if status.strip() else None
+        """tmux can mark the pane dead (its terminal closed) before it has
+        reaped the program; the status is known once it has."""
+        if self.dead():
+            status, sig = self.tmux("display-message", "-p", "#{pane_dead_status} #{pane_dead_signal}").split(" ")
+            if sig.strip():
+                return ExitStatus(signal=int(sig))
+            if status.strip():
+                return ExitStatus(int(status))
+        self.nudge_if_unreaped()
+        return None
 
     def nudge_if_unreaped(self):
         """tmux built with libutempter can miss the SIGCHLD of a pane's program
@@ -148,39 +139,26 @@ class TmuxSession:
         the program then stays a zombie and the pane is never marked dead.
         Another SIGCHLD to this session's server makes it look again."""
         try:
-            state = open("/proc/%d/stat" % self.pid()).read().rsplit(")", 1)[1].split()[0]
-        except (OSError, ValueError, IndexError):
-            return
-        if state == "Z":
-            os.kill(int(self.pane_format("pid")), signal.SIGCHLD)
+            if proc.state(self.pid()) == "Z":
+                os.kill(int(self.pane_format("pid")), signal.SIGCHLD)
+        except ValueError:
+            pass  # the server has gone: no pane to look at
 
-    def ended(self):
-        if self.exit_status() is not None:
-            return True
-        self.nudge_if_unreaped()
-        return False
-
-    def wait_exit(self, timeout=10.0):
-        wait_until(self.ended, "the program to end", timeout,
-                   report=lambda: "screen:\n%s\n%s" % (self.text(), self.process_report()))
-        return self.exit_status()
+    def describe_ending(self):
+        return "%s\n%s" % (self.describe(), self.process_report())
 
     def process_report(self):
         """What the pane's processes are doing, for a failure's message."""
         try:
-            group = open("/proc/%d/stat" % self.pid()).read().rsplit(")", 1)[1].split()[2]
-            return subprocess.run(["ps", "-o", "pid,ppid,stat,wchan:32,etime,cmd", "-g", group],
-                                  capture_output=True, text=True).stdout
-        except (OSError, ValueError, IndexError) as e:
-            return "no process report: %s" % e
+            group = proc.process_group(self.pid())
+        except ValueError:
+            group = None
+        if group is None:
+            return "no process report: the pane's process is gone"
+        return subprocess.run(["ps", "-o", "pid,ppid,stat,wchan:32,etime,cmd", "-g", str(group)],
+                              capture_output=True, text=True).stdout
 
     def close(self):
         self.tmux("kill-server", check=False)
         if self.owns_folder:
             prog.remove_folder(self.folder)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

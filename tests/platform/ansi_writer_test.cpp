@@ -31,7 +31,7 @@ std::string ToText(const Shown& s) {
 }
 
 bool ActedOnControl(std::uint8_t b) {
-    return b == 0 || (b >= 7 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
+    return b == 0 || b == 5 || (b >= 7 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
 }
 
 // The expected look of a cell, worked out from the PC's rules for each profile.

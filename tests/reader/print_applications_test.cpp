@@ -2,21 +2,28 @@
 // own and in ZIP and ARJ archives, files that are not applications among
 // them, the text and the JSON forms, and that nothing is left on disk.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/cp437.h"
 #include "platform/process.h"
 #include "reader/archive_members.h"
 #include "reader/print_applications.h"
 #include "record/config_file.h"
 #include "tests/reader/printed.h"
 #include "tests/record/saved_config.h"
+#include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {
@@ -50,6 +57,8 @@ using test::Printed;
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
+bool IsUtf8WithoutEscape(const std::string& name) { return IsValidUtf8(name) && name.find('\x1b') == std::string::npos; }
+
 void MakeZip(const std::string& name, const Members& members) {
     int error = 0;
     zip_t* archive = zip_open(name.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -62,7 +71,9 @@ void MakeZip(const std::string& name, const Members& members) {
         // libzip copies nothing: the bytes stay with the test until zip_close.
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         ASSERT_NE(source, nullptr);
-        ASSERT_GE(zip_file_add(archive, member.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+        // A name with controls libzip does not mark as UTF-8: it goes in as bytes.
+        const zip_flags_t encoding = IsUtf8WithoutEscape(member) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
+        ASSERT_GE(zip_file_add(archive, member.c_str(), source, encoding), 0) << zip_strerror(archive);
     }
     ASSERT_EQ(zip_close(archive), 0);
 }
@@ -308,6 +319,158 @@ TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
         {good, good + "/ARJ"},
     };
     for (const auto& c : cases) EXPECT_EQ(FindArj(c.path), c.found) << c.path;
+}
+
+
+// A byte of the reader's output that a terminal would act on: a control other
+// than the line ends the output is made of, DEL, or a C1 control in UTF-8; in
+// ASCII output, any byte above 0x7F.
+bool ActedOnByteIn(const std::string& text, bool ascii) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F || (ascii && b >= 0x80)) return true;
+        if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
+    }
+    return false;
+}
+
+TEST_F(PrintApplicationsTest, NamesAndAnswersThatHoldControlsAreShownNeverActedOn) {
+    AppRecord escaping = SampleAnswers("ESCAPE1");
+    escaping.sysopName = "Jane\x1b[2J\x1b]0;owned\x07";
+    const std::string app = ApplicationBytes(escaping);
+    const std::string forging = "A.APP\n  Applying SysOp's Name:      Forged\nB.APP";
+    MakeZip("NAMES.ZIP", {{forging, app}, {"C\u009b2J\x1b[41m.APP", app}, {"BAD\r\n.APP", "not one"}});
+    std::vector<std::string> files = {"NAMES.ZIP"};
+    std::size_t applications = 2;
+    if (fs::exists(kArj)) {
+        // arj takes no '[' in a name it is given; the others it keeps.
+        MakeArj("NAMES.ARJ", {{"\x1b]0;owned\x07\x1b" "c\nE.APP", app}});
+        files.push_back("NAMES.ARJ");
+        ++applications;
+    }
+    for (const bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii ? "ASCII" : "UTF-8");
+        const Printed printed =
+            PrintAndRead(files, false, "/usr/bin", OutputProfile{ascii ? OutputProfile::Glyphs::Ascii : OutputProfile::Glyphs::Utf8});
+        EXPECT_EQ(printed.status, 1);
+        EXPECT_FALSE(ActedOnByteIn(printed.out, ascii)) << printed.out;
+        EXPECT_FALSE(ActedOnByteIn(printed.err, ascii)) << printed.err;
+        EXPECT_EQ(TextNames(printed.out).size(), applications) << printed.out;
+        EXPECT_EQ(Lines(printed.out).size(), applications * 20 - 1) << "a name and 18 answers each, a blank between";
+        EXPECT_EQ(Lines(printed.err).size(), 1u) << printed.err;
+        EXPECT_EQ(printed.err.rfind("tanveron: NAMES.ZIP:BAD", 0), 0u) << printed.err;
+    }
+}
+
+TEST_F(PrintApplicationsTest, AnArchiveIsReadUpToItsLimitOfApplications) {
+    Members members;
+    for (std::size_t i = 0; i <= kArchiveApplicationsMax; ++i) members.push_back({"M" + std::to_string(1000 + i) + ".APP", "x"});
+    MakeZip("MANY.ZIP", members);
+    std::vector<std::string> files = {"MANY.ZIP"};
+    if (fs::exists(kArj)) {
+        MakeArj("MANY.ARJ", members);
+        files.push_back("MANY.ARJ");
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const Printed printed = PrintAndRead({file}, false, "/usr/bin");
+        const auto errors = Lines(printed.err);
+        ASSERT_EQ(errors.size(), kArchiveApplicationsMax + 1) << printed.err;
+        EXPECT_EQ(errors.front(), "tanveron: " + file + ":M1000.APP: not an application: 1 lines, 31 expected");
+        EXPECT_EQ(errors.back(), "tanveron: " + file + ": more than " + std::to_string(kArchiveApplicationsMax) +
+                                     " applications in it: the rest were not read");
+        EXPECT_TRUE(fs::is_empty(tmpdir));
+    }
+}
+
+// The sizes of what arj unpacked, as a wrapper around it reports them.
+std::vector<std::uintmax_t> ReportedSizes(const fs::path& report) {
+    std::vector<std::uintmax_t> sizes;
+    std::ifstream in(report);
+    for (std::uintmax_t size; in >> size;) sizes.push_back(size);
+    return sizes;
+}
+
+TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
+    const fs::path report = folder.Path() / "report", helperPid = folder.Path() / "helper.pid";
+    const std::string dest = "\"$5\"";  // arj e -y -jcN ARCHIVE DEST/ PATTERNS...
+    const std::string cutArj = "CUT.ARJ", bigArj = "BIG.ARJ";
+    const bool haveArj = fs::exists(kArj);
+    if (haveArj) {
+        // A box of asterisks and a line per field in an archive of a five-letter
+        // name, cut where arj spins on it.
+        std::string box;
+        for (int i = 0; i < 11; ++i) box += std::string(78, '*') + "\r\n";
+        for (int i = 0; i < 19; ++i) box += "field " + std::to_string(i) + "\r\n";
+        box += std::string(78, '*') + "\r\n";
+        MakeArj("R.ARJ", {{"R.APP", box}});
+        folder.Write(cutArj, folder.Read("R.ARJ").substr(0, 120));
+        MakeArj(bigArj, {{"BIG.APP", std::string(1 << 20, '\0')}});
+    } else {
+        folder.Write(cutArj, "\x60\xEA");
+    }
+    const ArjBounds quick{1, 400}, spinning{1, 4000};
+    const struct {
+        const char* what;
+        std::string program;  // empty: the real arj
+        std::string archive;
+        ArjBounds bounds;
+        std::vector<std::string> lines;  // the start of each line, in order
+        std::uintmax_t largestWritten;   // 0: not reported
+    } cases[] = {
+        {"an arj that sleeps, with a helper of its own",
+         "sleep 30 &\necho $! > '" + helperPid.string() + "'\nexec sleep 30", cutArj, quick,
+         {"arj was still at it after 0.4 s and was stopped"}, 0},
+        {"an arj that spins", "while :; do :; done", cutArj, spinning, {"arj used up its 1 s of processor time"}, 0},
+        {"an arj that ends, leaving a helper of its own",
+         "sleep 30 &\necho $! > '" + helperPid.string() + "'", cutArj, quick, {}, 0},
+        {"an arj that writes past the limit",
+         "head -c 1048576 /dev/zero > " + dest + "BIG.APP\nwc -c < " + dest + "BIG.APP > '" + report.string() + "'",
+         cutArj, quick, {"BIG.APP: too large (more than 65536 bytes)"}, kMemberMax + 1},
+        {"the first 120 bytes of a real ARJ", "", cutArj, spinning, {"arj used up its 1 s of processor time"}, 0},
+        {"a real ARJ of a 1 MiB member", "", bigArj, quick,
+         {"BIG.APP: too large", "arj was stopped at a member larger than 65536 bytes"}, 0},
+        {"the same, its sizes reported", std::string(kArj) + " \"$@\"\nstatus=$?\nwc -c < " + dest + "BIG.APP > '" +
+                                             report.string() + "'\nexit $status",
+         bigArj, quick, {"BIG.APP: too large", "arj could not read all of it (exit status 153)"}, kMemberMax + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.program.find(kArj) != std::string::npos || c.program.empty())
+            if (!haveArj) continue;
+        std::string arj = kArj;
+        if (!c.program.empty()) {
+            arj = (folder.Path() / "arj").string();
+            test::WriteScript(arj, c.program);
+        }
+        std::vector<std::string> lines;
+        const auto start = std::chrono::steady_clock::now();
+        const std::string problem = ReadArjMembers(c.archive, arj, [&lines](const ArchiveMember& member) {
+            lines.push_back(member.name + ": " + (member.problem.empty() ? "read" : member.problem));
+        }, c.bounds);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        if (!problem.empty()) lines.push_back(problem);
+        ASSERT_EQ(lines.size(), c.lines.size()) << ::testing::PrintToString(lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+        if (c.largestWritten != 0) {
+            const auto sizes = ReportedSizes(report);
+            ASSERT_FALSE(sizes.empty());
+            EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), c.largestWritten);
+        }
+        EXPECT_TRUE(fs::is_empty(tmpdir)) << "the private folder is removed";
+        fs::remove(report);
+        // A helper arj started was ended with it (a pidfd becomes readable
+        // when it has ended; none opens once it is gone).
+        if (!fs::exists(helperPid)) continue;
+        const int helper = static_cast<int>(::syscall(SYS_pidfd_open, std::stoi(folder.Read("helper.pid")), 0));
+        if (helper >= 0) {
+            pollfd ended{helper, POLLIN, 0};
+            EXPECT_EQ(::poll(&ended, 1, 5000), 1) << "the helper arj left still runs";
+            ::close(helper);
+        }
+        fs::remove(helperPid);
+    }
+    if (!haveArj) GTEST_SKIP() << "the real ARJ cases need " << kArj;
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ struct Printed {
 };
 
 inline Printed PrintAndRead(const std::vector<std::string>& files, bool json,
-                            const std::optional<std::string>& searchPath) {
+                            const std::optional<std::string>& searchPath, const OutputProfile& profile = {}) {
     char* outText = nullptr;
     char* errText = nullptr;
     std::size_t outSize = 0, errSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = open_memstream(&errText, &errSize);
     Printed printed;
-    printed.status = PrintApplications(files, json, out, err, searchPath);
+    printed.status = PrintApplications(files, json, out, err, searchPath, profile);
     std::fclose(out);
     std::fclose(err);
     printed.out.assign(outText, outSize);
