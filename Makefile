@@ -5,29 +5,37 @@ RUN_BUILD  ?= build-run
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
+CLEAN_ROOM ?= build-clean-room
 FUZZ_SECONDS ?= 600
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan build-fuzz run check test fuzz fuzz-smoke clean bench bench-deps docs-deps screenshots deb deb-deps
+.PHONY: all deps test-deps build build-asan build-fuzz run check test fuzz fuzz-smoke clean bench bench-deps docs-deps \
+  screenshots deb deb-deps deb-clean-room run-clean-room
 
 all: build
 
+# What building and running need; the tests add their toolchain
+# (scripts/install-deps.sh says which is which).
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh run
+
+test-deps:
+	@scripts/install-deps.sh test
 
 # The builds the tests run on treat warnings as errors.
-build: deps
+build: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps
+build-asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANVERON_SANITIZE=ON -DTANVERON_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Installed into $(RUN_BUILD)/root as a package installs it, so the program
-# finds its pkzip in libexec/tanveron as an installed one does.
+# Installed into $(RUN_BUILD)/root as a package installs it: the program finds
+# its pkzip and its reader in libexec/tanveron and the packet in share/tanveron
+# from its own place, as an installed one does.
 run: deps
 	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX="$(CURDIR)/$(RUN_BUILD)/root"
@@ -37,7 +45,7 @@ run: deps
 	@cp -n examples/packet/*.TVR run/ 2>/dev/null || true
 	@cd run && "$(CURDIR)/$(RUN_BUILD)/root/bin/tanveron"
 
-build-fuzz: deps
+build-fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTANVERON_FUZZ=ON -DTANVERON_TESTS=OFF -DTANVERON_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -73,7 +81,7 @@ bench: bench-deps
 	python3 bench/reader_bounds.py --bin $(BENCH_BUILD)/shell/tanveron
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD) $(CLEAN_ROOM)
 
 # The extras for the screenshots and the man pages.
 docs-deps:
@@ -83,8 +91,8 @@ docs-deps:
 screenshots: build docs-deps
 	/usr/bin/python3 scripts/screenshots.py --build $(BUILD) --out docs
 
-# The tools that build and check the Debian package.
-deb-deps: deps
+# The tools that build and check the Debian package, and its Build-Depends.
+deb-deps:
 	@scripts/install-deps.sh deb
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
@@ -92,9 +100,17 @@ deb-deps: deps
 # by lintian (no error, no warning) and by scripts/test-deb.sh.
 deb: deb-deps
 	rm -rf $(DEB_BUILD)
-	mkdir -p $(DEB_BUILD)/src
-	tar -cf - --exclude-vcs --exclude='./build' --exclude='./build-*' --exclude='./run' --exclude='./obj-*' . | \
-	  tar -xf - -C $(DEB_BUILD)/src
+	scripts/copy-source.sh $(DEB_BUILD)/src
 	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -b -us -uc
 	lintian --pedantic --display-info --fail-on error,warning $(DEB_BUILD)/tanveron_*.changes
 	scripts/test-deb.sh $(DEB_BUILD)
+
+# The package built in a fresh buildd chroot that holds only its Build-Depends,
+# checked by lintian --pedantic, and its autopkgtest run in another fresh
+# chroot (needs root and Debian's archive; not part of make test).
+deb-clean-room: deb-deps
+	JOBS=$(JOBS) scripts/clean-room.sh deb $(CLEAN_ROOM)
+
+# make run on a fresh minimal system: it installs none of the test toolchain.
+run-clean-room: deb-deps
+	JOBS=$(JOBS) scripts/clean-room.sh run $(CLEAN_ROOM)/run

@@ -1,16 +1,18 @@
 # Hardening by default, as Debian builds its packages: stack protector, fortified
 # C library calls where the code is optimised, position-independent executables
-# and full RELRO (-z relro -z now). A flag the packager already passes in
-# CXXFLAGS, CPPFLAGS or LDFLAGS (dpkg-buildflags, say) is left to the packager,
-# so a choice made there is never overridden; the sanitizer and fuzzing builds
-# keep their own instrumentation and get none of this.
+# and full RELRO (-z relro -z now). Each is decided from the flags that reach the
+# compiler and the linker (CMAKE_CXX_FLAGS, which holds CXXFLAGS and CPPFLAGS,
+# CMAKE_EXE_LINKER_FLAGS, which holds LDFLAGS, and those of the build type): a
+# flag the packager already passes (dpkg-buildflags, say) is left to the
+# packager, so a choice made there is never overridden; the sanitizer and
+# fuzzing builds keep their own instrumentation and get none of this.
 if(NOT TANVERON_HARDENING OR TANVERON_SANITIZE OR TANVERON_FUZZ)
   return()
 endif()
 
-# CMake takes CXXFLAGS into CMAKE_CXX_FLAGS; debhelper adds CPPFLAGS to it.
-set(tv_packager_cxx "${CMAKE_CXX_FLAGS} $ENV{CPPFLAGS}")
-set(tv_packager_ld "${CMAKE_EXE_LINKER_FLAGS}")
+string(TOUPPER "${CMAKE_BUILD_TYPE}" tv_build_type)
+set(tv_packager_cxx "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tv_build_type}}")
+set(tv_packager_ld "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${tv_build_type}}")
 
 if(NOT tv_packager_cxx MATCHES "-f(no-)?stack-protector")
   add_compile_options(-fstack-protector-strong)

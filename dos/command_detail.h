@@ -68,10 +68,6 @@ ProgramFolders ProgramSearchFolders(const Environment& env);
 // extension, in any case.
 std::vector<std::string> ProgramFiles(const std::string& folder, std::string_view dosFileName);
 
-// The folder of the helper programs installed with this one (the pkzip
-// stand-in), searched for a program after PATH.
-std::string HelperFolder();
-
 // An argument for another program as a host string: CP437 turned into UTF-8, and
 // a file name (a word with an extension) that matches an existing entry of the
 // current folder only without regard to case spelled as that entry is.

@@ -1,11 +1,12 @@
 // Finding program files: DOS names matched in a host folder without regard to
 // case, the executable without extension that stands for NAME.COM or NAME.EXE on
 // this host, the folders a program is looked for in (PATH, then the installed
-// helper folder), and FindOnPath.
+// helper folder, found from the program's own place), and FindOnPath.
 #include "dos/command_detail.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/host_files.h"
+#include "platform/install_layout.h"
 
 namespace tv {
 
@@ -37,12 +38,6 @@ std::vector<std::string> ProgramFiles(const std::string& folder, std::string_vie
     return files;
 }
 
-#ifndef TANVERON_LIBEXEC_DIR
-#error "TANVERON_LIBEXEC_DIR (the installed helper folder) must be defined by the build"
-#endif
-
-std::string HelperFolder() { return TANVERON_LIBEXEC_DIR; }
-
 std::string HostArgument(std::string_view cp437) {
     const std::string host = Cp437NameToUtf8(cp437);
     // Only words that look like file names (with an extension) are matched, so a
@@ -60,7 +55,8 @@ ProgramFolders ProgramSearchFolders(const Environment& env) {
         search.folders = PathElements(*path);
     }
     // The program's own helpers (the pkzip stand-in) come last.
-    search.folders.push_back(HelperFolder());
+    if (std::string helpers = HelperFolder(env.programFolder); !helpers.empty())
+        search.folders.push_back(std::move(helpers));
     return search;
 }
 

@@ -4,16 +4,18 @@
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "platform/install_layout.h"
 
 namespace tv {
 
 std::string PacketFolder(const Environment& env) {
     if (const auto folder = env.Get("TANVERON_PACKET"); folder && !folder->empty()) return *folder;
-    return TANVERON_INSTALLED_PACKET_DIR;
+    return InstalledPacketFolder(env.programFolder);
 }
 
 std::optional<std::string> InstalledDocument(const Environment& env, std::string_view dosName) {
     const std::string folder = PacketFolder(env);
+    if (folder.empty()) return std::nullopt;
     const std::vector<std::string> entries = EntriesNamed(folder, Cp437NameToUtf8(dosName));
     for (const std::string& entry : entries) {
         std::string path = folder.back() == '/' ? folder + entry : folder + "/" + entry;

@@ -1,6 +1,6 @@
 // Where the network's documents are found: the working folder first, then the
-// installed packet folder (TANVERON_PACKET when set, otherwise the folder the
-// package installs the sample packet in).
+// installed packet folder (TANVERON_PACKET when set, otherwise the sample
+// packet installed with the program, found from the program's own place).
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +10,8 @@
 
 namespace tv {
 
-// The installed packet folder as a host path.
+// The installed packet folder as a host path; empty when there is none (an
+// environment that does not know the program's folder).
 std::string PacketFolder(const Environment& env);
 
 // The host path of the document in the installed packet folder (its name

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 #include "platform/ascii_case.h"
+#include "platform/install_layout.h"
 
 extern char** environ;
 
@@ -17,6 +18,7 @@ Environment Environment::FromProcess(int argc, char** argv) {
         env.variables.emplace_back(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
     }
     for (int i = 0; i < argc; ++i) env.parameters.emplace_back(argv[i]);
+    env.programFolder = RunningProgramFolder();
     return env;
 }
 

@@ -25,6 +25,10 @@ public:
 
     std::vector<std::pair<std::string, std::string>> variables;
     std::vector<std::string> parameters;
+    // The real folder of the program's executable, which its own files are
+    // found from (platform/install_layout.h); empty in an environment made by
+    // hand, which then has none.
+    std::string programFolder;
 };
 
 }  // namespace tv

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make deb` built: its control fields (Depends
 # worked out from the shared libraries, Suggests: arj), that its files are in the
-# standard places (pkzip as a helper in libexec, compressed manual pages, the
+# standard places (pkzip as a helper in libexec with its manual in the package's
+# documentation, where tanveron(1) names it, compressed manual pages, the
 # copyright and the changelog), and that the programs run once it is unpacked
 # into a scratch root (with dpkg itself when run as root, otherwise with dpkg -x).
 #
@@ -51,15 +52,15 @@ done
 # Files in the standard places.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tanveron ./usr/libexec/tanveron/pkzip \
-            ./usr/share/man/man1/tanveron.1.gz ./usr/share/man/man1/pkzip.1.gz \
+            ./usr/share/man/man1/tanveron.1.gz ./usr/share/doc/tanveron/pkzip.1 ./usr/share/doc/tanveron/README.md.gz \
             ./usr/share/tanveron/packet/HISTORY.TVR ./usr/share/tanveron/packet/NETRULES.TVR \
             "./usr/share/tanveron/packet/HUB&NODE.TVR" ./usr/share/tanveron/packet/CONFLIST.TVR \
             ./usr/share/doc/tanveron/copyright ./usr/share/doc/tanveron/changelog.gz; do
   grep -qxF "$path" <<<"$contents" && pass "contains $path" || fail "missing $path"
 done
-grep -qx '\./usr/share/doc/tanveron/README\.md\(\.gz\)\?' <<<"$contents" && pass "contains the README" ||
-  fail "missing the README"
 grep -qx '\./usr/bin/pkzip' <<<"$contents" && fail "pkzip is in /usr/bin" || pass "no pkzip in /usr/bin"
+grep -q '^\./usr/share/man/man1/pkzip' <<<"$contents" && fail "pkzip has a manual page in section 1" ||
+  pass "no pkzip manual page in section 1"
 outside=$(grep -v '^\./usr/\(bin\|libexec/tanveron\|share/man/man1\|share/tanveron\|share/doc/tanveron\)\(/\|$\)' <<<"$contents" |
           grep -vx '\./\|\./usr/\|\./usr/share/\|\./usr/libexec/\|\./usr/share/man/\|\./usr/share/doc/' || true)
 [ -z "$outside" ] && pass "nothing outside the standard places" || fail "unexpected paths: $outside"

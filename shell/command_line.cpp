@@ -1,10 +1,14 @@
-// tanveron's command line: the help and version texts, and the short usage for
-// anything else.
+// tanveron's command line, read by the C library's getopt_long from one table
+// of options: the help and version texts, and the short usage for anything else.
 #include "shell/command_line.h"
+
+#include <getopt.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "platform/install_layout.h"
 
 namespace tv {
 
@@ -16,6 +20,7 @@ namespace {
 
 constexpr const char* kProgram = "tanveron";
 
+// The help, in two parts around the installed packet folder.
 constexpr const char* kHelpText =
     "Usage: tanveron [-C DIR]\n"
     "  or:  tanveron --print [--json] FILE...\n"
@@ -30,7 +35,9 @@ constexpr const char* kHelpText =
     "\n"
     "Run it in the folder where your answers are to be kept. The network's\n"
     "documents are read from that folder, or, when they are not there, from the\n"
-    "installed packet folder (" TANVERON_INSTALLED_PACKET_DIR ",\n"
+    "installed packet folder (";
+constexpr const char* kHelpTextAfterPacket =
+    ",\n"
     "or TANVERON_PACKET when set). Files, all in the working folder:\n"
     "  HISTORY.TVR, NETRULES.TVR, HUB&NODE.TVR, CONFLIST.TVR  read by the pager\n"
     "  TANVERON.CFG   the saved answers, read at start and rewritten on a save\n"
@@ -86,149 +93,164 @@ int UsageError(std::FILE* err, const std::string& problem) {
 
 // Writes the text whole; a full disk or a closed pipe is reported and ends the
 // program with status 1, as a GNU program does.
-int Print(std::FILE* out, std::FILE* err, const char* text) {
-    std::fputs(text, out);
+int Print(std::FILE* out, std::FILE* err, const std::string& text) {
+    std::fputs(text.c_str(), out);
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
     const int error = errno;
     std::fprintf(err, "%s: write error: %s\n", kProgram, std::strerror(error));
     return kExitWriteError;
 }
 
-enum class Option { None, Help, Version, Directory, Print, Json };
-
-struct LongName {
-    std::string_view name;
-    Option option;
-};
-constexpr LongName kLongNames[] = {
-    {"help", Option::Help},   {"version", Option::Version}, {"directory", Option::Directory},
-    {"print", Option::Print}, {"json", Option::Json},
-};
-
-// A long option by its name or an unambiguous beginning of it, as getopt_long
-// takes it ("--vers").
-Option LongOption(std::string_view name) {
-    if (name.empty()) return Option::None;
-    Option found = Option::None;
-    for (const LongName& n : kLongNames) {
-        if (n.name == name) return n.option;
-        if (n.name.substr(0, name.size()) == name) {
-            if (found != Option::None) return Option::None;  // ambiguous
-            found = n.option;
-        }
-    }
-    return found;
+std::string HelpText() {
+    std::string folder = InstalledPacketFolder(RunningProgramFolder());
+    if (folder.empty()) folder = "not known: the program cannot tell where it is";
+    return kHelpText + folder + kHelpTextAfterPacket;
 }
 
-std::string_view LongNameOf(Option option) {
-    for (const LongName& n : kLongNames)
-        if (n.option == option) return n.name;
-    return "";
-}
+// The text an option asks to be shown before the program ends; the first one
+// asked for wins.
+enum class Shown { Nothing, Help, Version };
 
-// What the arguments ask for, before the help or version texts are printed.
-class Reader {
-public:
-    explicit Reader(std::FILE* err) : err_(err) {}
-
-    // False after a usage error (already reported).
-    bool Read(const std::vector<std::string_view>& args) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string_view arg = args[i];
-            const bool hasNext = i + 1 < args.size();
-            if (!optionsEnded_ && arg == "--") {
-                optionsEnded_ = true;
-            } else if (!optionsEnded_ && arg.starts_with("--")) {
-                if (!ReadLong(arg, hasNext ? args[i + 1] : std::string_view(), hasNext, i)) return false;
-            } else if (!optionsEnded_ && arg.size() > 1 && arg.front() == '-') {
-                if (!ReadShort(arg, hasNext ? args[i + 1] : std::string_view(), hasNext, i)) return false;
-            } else {
-                files_.emplace_back(arg);
-            }
-        }
-        return Check();
-    }
-
-    Option chosen = Option::None;
+// What the options have asked for so far.
+struct Asked {
     CommandLine line;
-
-private:
-    bool ReadLong(std::string_view arg, std::string_view next, bool hasNext, std::size_t& i) {
-        const std::string_view body = arg.substr(2);
-        const std::size_t equals = body.find('=');
-        const Option option = LongOption(body.substr(0, equals));
-        if (option == Option::None) return Fail("unrecognized option '" + std::string(arg) + "'");
-        if (option == Option::Directory) {
-            if (equals != std::string_view::npos) return TakeDirectory(body.substr(equals + 1));
-            if (!hasNext) return Fail("option '--directory' requires an argument");
-            ++i;
-            return TakeDirectory(next);
-        }
-        if (equals != std::string_view::npos)
-            return Fail("option '--" + std::string(LongNameOf(option)) + "' doesn't allow an argument");
-        return Take(option);
-    }
-
-    bool ReadShort(std::string_view arg, std::string_view next, bool hasNext, std::size_t& i) {
-        for (std::size_t k = 1; k < arg.size(); ++k) {
-            const char c = arg[k];
-            if (c == 'C') {
-                if (k + 1 < arg.size()) return TakeDirectory(arg.substr(k + 1));
-                if (!hasNext) return Fail("option requires an argument -- 'C'");
-                ++i;
-                return TakeDirectory(next);
-            }
-            const Option option = c == 'h' ? Option::Help : c == 'V' ? Option::Version : Option::None;
-            if (option == Option::None) return Fail("invalid option -- '" + std::string(1, c) + "'");
-            Take(option);
-        }
-        return true;
-    }
-
-    bool Take(Option option) {
-        if (option == Option::Print) line.print = true;
-        else if (option == Option::Json) line.print = line.json = true;
-        else if (chosen == Option::None) chosen = option;
-        return true;
-    }
-
-    bool TakeDirectory(std::string_view folder) {
-        if (folder.empty()) return Fail("the folder of -C must not be empty");
-        line.directory = std::string(folder);
-        return true;
-    }
-
-    // Files go with --print only, and --print needs at least one.
-    bool Check() {
-        if (chosen != Option::None && !line.print && files_.empty()) return true;
-        if (line.print) {
-            if (files_.empty() && chosen == Option::None) return Fail("--print needs at least one file");
-            line.files = std::move(files_);
-            return true;
-        }
-        if (!files_.empty()) return Fail("unexpected argument '" + files_.front() + "'");
-        return true;
-    }
-
-    bool Fail(const std::string& problem) {
-        line.exitNow = UsageError(err_, problem);
-        return false;
-    }
-
-    std::FILE* err_;
-    bool optionsEnded_ = false;
-    std::vector<std::string> files_;
+    Shown shown = Shown::Nothing;
 };
+
+// What an option does, given its argument (empty for an option without one):
+// an empty text, or the problem for a usage error.
+using ApplyOption = std::string (*)(Asked& asked, std::string_view argument);
+
+struct OptionRule {
+    const char* name;    // the long name, after "--"
+    char letter;         // the short name, after "-"; 0 for none
+    bool takesArgument;  // a required argument: "--name=ARG", "--name ARG", "-xARG", "-x ARG"
+    ApplyOption apply;
+};
+
+void Show(Asked& asked, Shown text) {
+    if (asked.shown == Shown::Nothing) asked.shown = text;
+}
+
+std::string TakeDirectory(Asked& asked, std::string_view folder) {
+    if (folder.empty()) return "the folder of -C must not be empty";
+    asked.line.directory = std::string(folder);
+    return {};
+}
+
+// Every option, one entry each.
+constexpr OptionRule kOptions[] = {
+    {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
+    {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
+    {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
+    {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
+    {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
+};
+
+// getopt_long's code for an option: its letter, or a number past every
+// character for one with a long name only.
+constexpr int kLongOnlyBase = 0x100;
+int CodeOf(std::size_t index) {
+    return kOptions[index].letter != 0 ? kOptions[index].letter : kLongOnlyBase + static_cast<int>(index);
+}
+
+const OptionRule* RuleOf(int code) {
+    for (std::size_t i = 0; i < std::size(kOptions); ++i)
+        if (CodeOf(i) == code) return &kOptions[i];
+    return nullptr;
+}
+
+// "-": the other arguments come back in order as code 1 (files stay where
+// they are, whatever POSIXLY_CORRECT says); ":": a missing argument comes
+// back as ':', and getopt_long writes no message of its own.
+std::string ShortOptions() {
+    std::string letters = "-:";
+    for (const OptionRule& rule : kOptions) {
+        if (rule.letter == 0) continue;
+        letters += rule.letter;
+        if (rule.takesArgument) letters += ':';
+    }
+    return letters;
+}
+
+std::vector<option> LongOptions() {
+    std::vector<option> options;
+    for (std::size_t i = 0; i < std::size(kOptions); ++i)
+        options.push_back({kOptions[i].name, kOptions[i].takesArgument ? required_argument : no_argument, nullptr,
+                           CodeOf(i)});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// The usage error for what getopt_long refused: code ':' (a missing argument,
+// in the argument it ended) or '?' (an argument given to an option that takes
+// none, which only a long name can be given; an unknown long name; an unknown
+// letter).
+std::string Refused(int code, int optionCode, std::string_view lastArgument) {
+    const OptionRule* rule = RuleOf(optionCode);
+    if (code == ':') {
+        if (lastArgument.starts_with("--")) return "option '--" + std::string(rule->name) + "' requires an argument";
+        return "option requires an argument -- '" + std::string(1, rule->letter) + "'";
+    }
+    if (rule) return "option '--" + std::string(rule->name) + "' doesn't allow an argument";
+    if (optionCode == 0) return "unrecognized option '" + std::string(lastArgument) + "'";
+    return "invalid option -- '" + std::string(1, static_cast<char>(optionCode)) + "'";
+}
+
+// Files go with --print only, and --print needs at least one.
+std::string CheckFiles(Asked& asked, std::vector<std::string>& files) {
+    if (asked.shown != Shown::Nothing && !asked.line.print && files.empty()) return {};
+    if (asked.line.print) {
+        if (files.empty() && asked.shown == Shown::Nothing) return "--print needs at least one file";
+        asked.line.files = std::move(files);
+        return {};
+    }
+    if (!files.empty()) return "unexpected argument '" + files.front() + "'";
+    return {};
+}
+
+// What the arguments ask for; the problem of the first usage error, if any.
+std::string ReadOptions(const std::vector<std::string_view>& args, Asked& asked) {
+    std::vector<std::string> words = {kProgram};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    const std::string shortOptions = ShortOptions();
+    const std::vector<option> longOptions = LongOptions();
+
+    std::vector<std::string> files;
+    opterr = 0;
+    optind = 0;  // 0: getopt_long starts afresh, whatever an earlier call left
+    for (;;) {
+        const int code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (code == -1) break;
+        if (code == 1) {
+            files.emplace_back(optarg);
+            continue;
+        }
+        if (code == '?' || code == ':') return Refused(code, optopt, argv[optind - 1]);
+        const OptionRule& rule = *RuleOf(code);
+        std::string problem = rule.apply(asked, rule.takesArgument ? std::string_view(optarg) : std::string_view());
+        if (!problem.empty()) return problem;
+    }
+    // Whatever follows "--".
+    for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
+    return CheckFiles(asked, files);
+}
 
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
-    Reader reader(err);
-    if (!reader.Read(args)) return std::move(reader.line);
-    CommandLine line = std::move(reader.line);
-    if (reader.chosen == Option::Help) line.exitNow = Print(out, err, kHelpText);
-    if (reader.chosen == Option::Version) line.exitNow = Print(out, err, kVersionText);
-    return line;
+    Asked asked;
+    if (std::string problem = ReadOptions(args, asked); !problem.empty()) {
+        asked.line.exitNow = UsageError(err, problem);
+        return std::move(asked.line);
+    }
+    if (asked.shown == Shown::Help) asked.line.exitNow = Print(out, err, HelpText());
+    if (asked.shown == Shown::Version) asked.line.exitNow = Print(out, err, kVersionText);
+    return std::move(asked.line);
 }
 
 CommandLine ReadCommandLine(int argc, char** argv) {

@@ -1,4 +1,5 @@
-// The program's command line, read as GNU programs read theirs: --help and
+// The program's command line, read by getopt_long as GNU programs read theirs
+// (long options may be shortened while unambiguous): --help and
 // --version (with -h and -V) print and end the program; -C DIR (--directory)
 // works in another folder; --print [--json] FILE... reads applications instead
 // of running the screens; anything else is a usage error.

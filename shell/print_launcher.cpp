@@ -1,28 +1,20 @@
-// Starting the application reader: beside this program first (the build
-// tree), then in the installed helper folder.
+// Starting the application reader from the helper folder of this program
+// (found from its own place, in an installed tree or in the build).
 #include "shell/print_launcher.h"
 
-#include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/install_layout.h"
+
 namespace tv {
 
 namespace {
 
 constexpr const char* kReaderName = "tanveron-print";
-
-std::string BesideThisProgram() {
-    char self[PATH_MAX];
-    if (!::realpath("/proc/self/exe", self)) return {};
-    std::string path(self);
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1) + kReaderName;
-}
 
 }  // namespace
 
@@ -34,10 +26,9 @@ int RunApplicationReader(const std::vector<std::string>& files, bool json) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (const std::string& candidate : {BesideThisProgram(), std::string(TANVERON_LIBEXEC_DIR "/") + kReaderName}) {
-        if (candidate.empty() || ::access(candidate.c_str(), X_OK) != 0) continue;
-        ::execv(candidate.c_str(), argv.data());
-    }
+    const std::string helpers = HelperFolder(RunningProgramFolder());
+    errno = ENOENT;
+    if (!helpers.empty()) ::execv((helpers + "/" + kReaderName).c_str(), argv.data());
     std::fprintf(stderr, "tanveron: cannot start the application reader %s: %s\n", kReaderName, std::strerror(errno));
     return 1;
 }

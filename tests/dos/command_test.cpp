@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "dos/command.h"
+#include "platform/install_layout.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/test_app.h"
 
@@ -119,6 +120,23 @@ TEST_F(CommandTest, SecondPathFolderIsSearched) {
     EXPECT_FALSE(Find("TOOL.COM"));
     EXPECT_TRUE(Run("tool x"));
     EXPECT_EQ(Logged(), "bin2 x\n");
+}
+
+// The helpers that come with the program are found from the program's own
+// folder, after PATH, and only when the program's folder is known.
+TEST_F(CommandTest, HelperFolderBesideTheProgramComesAfterPath) {
+    const fs::path program = folder.Path() / "tree" / "bin";
+    const fs::path helpers = HelperFolder(program.string());
+    ASSERT_FALSE(helpers.empty());
+    fs::create_directories(helpers);
+    WriteRecordingProgram(helpers / "HELPER", "bundled", Log());
+    SetPath(Bin(1).string());
+    EXPECT_FALSE(Find("HELPER.EXE")) << "an environment made by hand knows no program folder";
+    t.env.programFolder = program.string();
+    EXPECT_TRUE(Run("HELPER.EXE a"));
+    WriteRecordingProgram(Bin(1) / "HELPER", "path", Log());
+    EXPECT_TRUE(Run("HELPER.EXE b"));
+    EXPECT_EQ(Logged(), "bundled a\npath b\n");
 }
 
 TEST_F(CommandTest, CurrentFolderIsSearchedOnlyWhereAnEmptyPathElementNamesIt) {

@@ -22,6 +22,15 @@ def binary():
     return path
 
 
+@pytest.fixture(scope="session")
+def lone_binary(binary):
+    """The built program copied alone into a folder of its own: no helper
+    programs and no installed packet beside it."""
+    home = prog.fresh_folder(prefix="tanveron-alone-")
+    yield prog.copy_alone(binary, home)
+    prog.remove_folder(home)
+
+
 @pytest.fixture
 def folder():
     """A scratch folder of the test's own, removed afterwards."""
@@ -32,14 +41,15 @@ def folder():
 
 
 @pytest.fixture
-def tanveron(binary, folder):
-    """Starts the program in a tmux pane: tanveron(**TmuxSession options). By
+def tanveron(binary, folder, request):
+    """Starts the program in a tmux pane: tanveron(alone=False, **TmuxSession
+    options); alone=True starts the copy without helper programs or packet. By
     default each session runs in a folder of its own; every session is closed
     when the test ends."""
     sessions = []
 
-    def start(**options):
-        s = TmuxSession(binary=binary, **options)
+    def start(alone=False, **options):
+        s = TmuxSession(binary=request.getfixturevalue("lone_binary") if alone else binary, **options)
         sessions.append(s)
         return s
     yield start
@@ -50,7 +60,7 @@ def tanveron(binary, folder):
 @pytest.fixture
 def with_status(tanveron):
     """Starts the program under a shell that reports its exit status and stays:
-    with_status(wrapper="", **TmuxSession options)."""
+    with_status(wrapper="", alone=False, **TmuxSession options)."""
     def start(wrapper="", **options):
         return tanveron(script=faults.status_script(wrapper), **options)
     return start

@@ -99,7 +99,7 @@ def test_exit_with_y_saves_and_packs_with_arj(tanveron, folder):
     arj_only = os.path.join(folder, "bin")
     os.mkdir(arj_only)
     os.symlink("/usr/bin/arj", os.path.join(arj_only, "arj"))
-    s = tanveron(env={"PATH": arj_only}, files={"TANVERON.CFG": cfg_bytes(sample_fields("arj"))})
+    s = tanveron(alone=True, env={"PATH": arj_only}, files={"TANVERON.CFG": cfg_bytes(sample_fields("arj"))})
     screens.open_exit_question(s)
     s.keys("y")
     s.wait_for(screens.BOX_END)

@@ -35,7 +35,7 @@ def long_path(folder):
 
 
 def test_path_unset(with_status):
-    s = with_status("/usr/bin/env -u PATH", files={"TANVERON.CFG": CFG})
+    s = with_status("/usr/bin/env -u PATH", alone=True, files={"TANVERON.CFG": CFG})
     open_form_menu(s)
     box = save_and_confirm(s).split("\n")
     assert any(NO_ARCHIVER in row for row in box), "\n".join(box)

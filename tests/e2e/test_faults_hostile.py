@@ -22,7 +22,7 @@ PLANTED = "echo ran > planted-ran\nexit 0"
 @pytest.mark.parametrize("name", ["pkzip", "PKZIP.EXE", "arj"])
 def test_archiver_in_the_working_folder_is_not_run(with_status, folder, name):
     fake_program(folder, name, PLANTED)
-    s = with_status("/usr/bin/env PATH=/nonexistent", folder=folder, files={"TANVERON.CFG": CFG})
+    s = with_status("/usr/bin/env PATH=/nonexistent", alone=True, folder=folder, files={"TANVERON.CFG": CFG})
     open_form_menu(s)
     box = save_and_confirm(s)
     assert APP_NOTICE in box, box

@@ -79,7 +79,7 @@ def extracted(folder, archiver, archive, entry):
 @pytest.mark.parametrize("archiver", ["pkzip", "arj"])
 def test_ids_with_dos_punctuation_are_packed_under_exactly_their_names(with_status, folder, archiver):
     extension = ARCHIVERS[archiver][0]
-    s = with_status("/usr/bin/env OFF=expanded PATH=" + archiver_path(folder, archiver), folder=folder)
+    s = with_status("/usr/bin/env OFF=expanded PATH=" + archiver_path(folder, archiver), alone=True, folder=folder)
     open_form_menu(s)
     for packet_id in ["NODE~1", "50%OFF", "HUB&NODE", "A'B", "(X)"]:
         set_packet_id(s, packet_id)
@@ -126,7 +126,7 @@ def test_copies_are_no_more_readable_than_a_private_config_file(with_status, fol
     with open(config, "wb") as f:
         f.write(cfg_bytes(sample_fields("perm")))
     os.chmod(config, 0o600)
-    s = with_status("/usr/bin/env PATH=" + archiver_path(folder, archiver), folder=folder)
+    s = with_status("/usr/bin/env PATH=" + archiver_path(folder, archiver), alone=True, folder=folder)
     open_form_menu(s)
     box = save_and_confirm(s)
     made = "PERM-12.APP" if archiver == "none" else "perm-12" + ARCHIVERS[archiver][0]

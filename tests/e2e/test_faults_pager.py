@@ -73,7 +73,7 @@ def page_to_the_end(s):
 @pytest.mark.parametrize("writer, rows_ok", [c[1:] for c in CASES], ids=[c[0] for c in CASES])
 def test_hostile_history_file(with_status, binary, writer, rows_ok):
     limit = 100 if sanitized_build(binary) else 50
-    s = with_status()
+    s = with_status(alone=True)
     writer(os.path.join(s.folder, "HISTORY.TVR"))
     s.wait_for("History of Tanveron")
     s.keys("h")

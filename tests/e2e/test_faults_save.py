@@ -49,7 +49,7 @@ def test_full_disk_keeps_the_old_file(small_disk, with_status):
         f.write(OLD_CFG)
     fill_up(small_disk)
     before = folder_state(small_disk)
-    s = with_status("/usr/bin/env PATH=/nonexistent", folder=small_disk)
+    s = with_status("/usr/bin/env PATH=/nonexistent", alone=True, folder=small_disk)
     refused_save_keeps_the_old_file(s, small_disk, before)
     os.unlink(os.path.join(small_disk, "filler"))
     box = save_and_confirm(s)

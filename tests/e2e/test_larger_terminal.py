@@ -13,7 +13,7 @@ def frame_corner(s):
 
 
 def test_screen_centred_and_a_click_on_a_centred_item(tanveron):
-    s = tanveron(width=100, height=30)
+    s = tanveron(alone=True, width=100, height=30)
     s.wait_for(MAIN_MENU)
     s.wait_until(lambda: frame_corner(s) == (11, 3), "the frame at column 11, row 3")
     rows = s.rows()
@@ -21,7 +21,7 @@ def test_screen_centred_and_a_click_on_a_centred_item(tanveron):
     assert all(line[:10].strip() == "" and line[90:].strip() == "" for line in rows), "nothing beside the screen"
     # History of Tanveron stands at 30,11 of the screen: 40,13 of the terminal.
     s.literal("\x1b[<0;40;13M\x1b[<0;40;13m")
-    s.wait_for(NOT_FOUND)  # chosen: the folder has no HISTORY.TVR
+    s.wait_for(NOT_FOUND)  # chosen: no HISTORY.TVR in the folder or beside the program
 
 
 def test_resizing_centres_the_screen_again(tanveron):

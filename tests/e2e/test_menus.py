@@ -56,7 +56,7 @@ def test_mouse_click_chooses_an_item(tanveron):
 
 
 def test_history_comes_back_highlighted(tanveron):
-    s = tanveron()
+    s = tanveron(alone=True)
     s.wait_for(MAIN_ITEMS[0])
     s.keys("h")
     s.wait_for("Press")

@@ -52,7 +52,7 @@ def test_packet_files_through_the_packet_menu(tanveron):
 
 
 def test_missing_history_file(tanveron):
-    s = tanveron()
+    s = tanveron(alone=True)
     s.wait_for("History of Tanveron")
     s.keys("h")
     s.wait_for(NOT_FOUND, row=1)

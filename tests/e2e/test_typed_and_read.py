@@ -47,7 +47,7 @@ def test_percent_tilde_and_tags_in_capitalised_fields_are_saved_as_typed(with_st
 def test_config_file_with_lf_line_ends_loads_and_saves_with_cr_lf(with_status):
     fields = sample_fields("lf")
     unix = cfg_bytes(fields).replace(b"\r\n", b"\n")
-    s = with_status("/usr/bin/env PATH=/nonexistent", files={"TANVERON.CFG": unix})
+    s = with_status("/usr/bin/env PATH=/nonexistent", alone=True, files={"TANVERON.CFG": unix})
     open_form_menu(s)
     operator_name_shown(s, "lf-field-0")
     box = save_and_confirm(s)

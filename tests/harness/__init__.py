@@ -11,5 +11,6 @@ end-to-end tests (tests/e2e), the benchmarks (bench/) and the screenshots
 - program: where the built program is, scratch folders, its peak memory;
 - proc: what /proc says of a process;
 - faults: the pieces of the fault drills, one module a subject;
+- installed: the program run from an empty folder with nothing but its own tree;
 - waiting: waiting with a timeout.
 """

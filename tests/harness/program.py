@@ -19,6 +19,15 @@ def binary():
     return os.environ.get("TANVERON_BIN") or os.path.join(build_dir(), "shell", "tanveron")
 
 
+def copy_alone(program, folder):
+    """A copy of the program in `folder` with nothing beside it: a program
+    copied away from its installed tree, which finds no helper programs (no
+    pkzip of its own) and no installed packet."""
+    copy = os.path.join(folder, os.path.basename(program))
+    shutil.copy2(program, copy)
+    return copy
+
+
 def pkzip_dir():
     return os.path.join(build_dir(), "tools", "pkzip")
 

@@ -11,10 +11,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "info/pager.h"
+#include "platform/install_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_app.h"
 
@@ -373,6 +375,26 @@ TEST(Pager, MissingFile) {
         EXPECT_EQ(answered.ui.keyboard.LastKey(), keys::kEscape);
         EXPECT_EQ(end, ScreenEnd::Escaped);
         EXPECT_FALSE(answered.ui.screen.Grid().cursorVisible) << "left as it was";
+    }
+}
+
+// A document the working folder lacks comes from the packet installed beside
+// the program, or from the folder TANVERON_PACKET names.
+TEST(Pager, MissingDocumentComesFromTheInstalledPacket) {
+    test::ScratchFolder folder;
+    const std::filesystem::path program = folder.Path() / "tree" / "bin";
+    const std::filesystem::path installed = InstalledPacketFolder(program.string());
+    const std::filesystem::path named = folder.Path() / "named";
+    for (const auto& [where, text] : {std::pair{installed, "Installed history"}, std::pair{named, "Named history"}}) {
+        std::filesystem::create_directories(where);
+        std::ofstream(where / "history.tvr", std::ios::binary) << text << "\r\n";
+    }
+    for (const bool namedByVariable : {false, true}) {
+        test::TestApp t;
+        t.env.programFolder = program.string();
+        if (namedByVariable) t.env.Set("TANVERON_PACKET", named.string());
+        ASSERT_FALSE(RunPager(t, "HISTORY.TVR", {}));
+        EXPECT_EQ(Trimmed(t.Row(1)), namedByVariable ? "Named history" : "Installed history");
     }
 }
 

@@ -132,6 +132,7 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         {{"--json", "A.ZIP"}, "", true, true, {"A.ZIP"}},
         {{"--pr", "--", "--odd.APP"}, "", true, false, {"--odd.APP"}},
         {{"-C", "in", "--print", "X.CFG"}, "in", true, false, {"X.CFG"}},
+        {{"A.ZIP", "--print", "B.APP", "--json"}, "", true, true, {"A.ZIP", "B.APP"}},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
@@ -142,6 +143,18 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         EXPECT_EQ(o.line.json, c.json) << what;
         EXPECT_EQ(o.line.files, c.files) << what;
     }
+}
+
+// Files stand anywhere among the options, also where POSIXLY_CORRECT would
+// have getopt stop at the first of them.
+TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const Outcome o = Read({"A.ZIP", "--json", "-C", "in"});
+    ::unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(o.status, std::nullopt) << o.err;
+    EXPECT_EQ(o.line.files, std::vector<std::string>{"A.ZIP"});
+    EXPECT_TRUE(o.line.json);
+    EXPECT_EQ(o.line.directory, "in");
 }
 
 TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
