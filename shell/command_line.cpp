@@ -24,12 +24,20 @@ constexpr const char* kProgram = "tanveron";
 constexpr const char* kHelpText =
     "Usage: tanveron [-C DIR]\n"
     "  or:  tanveron --print [--json] FILE...\n"
+    "  or:  tanveron [-C DIR] --save FILE [--dry-run]\n"
     "Fill in and save an application to join the Tanveron BBS network.\n"
     "\n"
     "  -C, --directory=DIR  work in DIR instead of the current folder\n"
     "      --print    print the applications in the files named (.APP or .CFG\n"
     "                 files, or .ZIP and .ARJ archives holding them) and exit\n"
     "      --json     with --print, print them as a JSON array\n"
+    "      --save=FILE  save the application in FILE over the folder's answers,\n"
+    "                 without the screens, and exit: FILE is JSON as --print\n"
+    "                 --json prints it, or an .APP or .CFG file; - reads\n"
+    "                 standard input. What the closing box would say goes to\n"
+    "                 standard output, every problem to standard error\n"
+    "      --dry-run  with --save, check the answers and say what would be\n"
+    "                 written, writing nothing\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version, copyright and licence and exit\n"
     "\n"
@@ -65,10 +73,12 @@ constexpr const char* kHelpTextAfterPacket =
     "smaller terminal shows a notice until it is made at least 80 x 24.\n"
     "\n"
     "Exit status:\n"
-    "  0  normal end, and after --help or --version\n"
+    "  0  normal end, after --help or --version, and after --save has made\n"
+    "     the file to forward\n"
     "  1  no terminal (standard input or output is not one, or it cannot place\n"
     "     the cursor), the terminal hung up, or the help or version text could\n"
-    "     not be written\n"
+    "     not be written; with --save, the answers refused (nothing is\n"
+    "     written then) or the file to forward not made\n"
     "  2  an unknown option or an argument on the command line\n"
     "  8  out of memory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
@@ -85,7 +95,8 @@ constexpr const char* kVersionText =
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
                  "%s: %s\n"
-                 "Usage: %s [-C DIR] | --print [--json] FILE... | --help | --version\n"
+                 "Usage: %s [-C DIR] | --print [--json] FILE... | [-C DIR] --save FILE [--dry-run]\n"
+                 "       | --help | --version\n"
                  "Try '%s --help' for more information.\n",
                  kProgram, problem.c_str(), kProgram, kProgram);
     return kExitUsage;
@@ -138,11 +149,20 @@ std::string TakeDirectory(Asked& asked, std::string_view folder) {
     return {};
 }
 
+std::string TakeSave(Asked& asked, std::string_view file) {
+    if (asked.line.save) return "--save takes one file";
+    if (file.empty()) return "the file of --save must not be empty";
+    asked.line.save = std::string(file);
+    return {};
+}
+
 // Every option, one entry each.
 constexpr OptionRule kOptions[] = {
     {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
     {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
     {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
+    {"save", 0, true, [](Asked& a, std::string_view file) { return TakeSave(a, file); }},
+    {"dry-run", 0, false, [](Asked& a, std::string_view) { a.line.dryRun = true; return std::string(); }},
     {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
     {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
 };
@@ -197,8 +217,18 @@ std::string Refused(int code, int optionCode, std::string_view lastArgument) {
     return "invalid option -- '" + std::string(1, static_cast<char>(optionCode)) + "'";
 }
 
+// --save reads its one file and does nothing else; --dry-run goes with it.
+std::string CheckSave(const Asked& asked, const std::vector<std::string>& files) {
+    if (asked.line.dryRun && !asked.line.save) return "--dry-run goes with --save";
+    if (!asked.line.save) return {};
+    if (asked.line.print) return "--save and --print cannot be combined";
+    if (!files.empty()) return "unexpected argument '" + files.front() + "'";
+    return {};
+}
+
 // Files go with --print only, and --print needs at least one.
 std::string CheckFiles(Asked& asked, std::vector<std::string>& files) {
+    if (std::string problem = CheckSave(asked, files); !problem.empty()) return problem;
     if (asked.shown != Shown::Nothing && !asked.line.print && files.empty()) return {};
     if (asked.line.print) {
         if (files.empty() && asked.shown == Shown::Nothing) return "--print needs at least one file";
