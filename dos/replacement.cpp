@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/leftovers.h"
+#include "platform/signals.h"
+
 namespace tv {
 
 namespace {
@@ -37,21 +40,38 @@ void FlushFolder(const std::string& path) {
 
 }  // namespace
 
+// The temporary file is made and noted, renamed and forgotten, removed and
+// forgotten with the signals blocked: an ending signal finds it noted for as
+// long as it exists under its own name, and removes it.
 int CreateTempBeside(const std::string& target, std::string& tempPath) {
     if (target.empty() || LeafOf(target).empty()) return -1;
     tempPath = TempTemplate(target);
-    return ::mkostemp(tempPath.data(), O_CLOEXEC);
+    const signals::Blocked noEndMeanwhile;
+    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd >= 0) NoteLeftover(tempPath);
+    return fd;
+}
+
+void DiscardTemp(int fd, const std::string& tempPath) {
+    if (fd >= 0) ::close(fd);
+    const signals::Blocked noEndMeanwhile;
+    ::unlink(tempPath.c_str());
+    ForgetLeftover(tempPath);
 }
 
 bool ReplaceWithTemp(int fd, const std::string& tempPath, const std::string& target, bool written) {
     bool ok = written;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) ok = false;
+    if (ok) {
+        const signals::Blocked noEndMeanwhile;
+        ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
+        if (ok) ForgetLeftover(tempPath);
+    }
     if (ok)
         FlushFolder(target);
     else
-        ::unlink(tempPath.c_str());
+        DiscardTemp(-1, tempPath);
     return ok;
 }
 

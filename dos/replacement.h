@@ -7,8 +7,12 @@
 namespace tv {
 
 // Creates the temporary file beside the target (a host path); its descriptor,
-// or -1 when it cannot be made. tempPath receives its name.
+// or -1 when it cannot be made. tempPath receives its name. Until it takes the
+// target's place or is discarded, a signal that ends the program removes it.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Closes the temporary file (unless fd is -1) and removes it.
+void DiscardTemp(int fd, const std::string& tempPath);
 
 // Flushes the temporary file, closes it and renames it over the target (then
 // flushes the folder, so the rename survives a power cut). When written is

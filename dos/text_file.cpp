@@ -33,6 +33,8 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// How much reading goes by between two calls of a file's whileReading.
+constexpr std::uint64_t kCheckEvery = 1024 * 1024;
 constexpr char kCtrlZ = '\x1A';
 
 // ---- opening and closing -------------------------------------------------
@@ -53,6 +55,7 @@ void ForgetRecord(TextFile& file) {
     file.hostPath.clear();
     file.tempPath.clear();
     file.writeFailed = false;
+    file.readSinceCheck = 0;
 }
 
 void MarkOpen(TextFile& file, TextFile::Mode mode, std::string name, int handle, std::uint64_t size) {
@@ -65,10 +68,12 @@ void MarkOpen(TextFile& file, TextFile::Mode mode, std::string name, int handle,
     file.lineBuffer.reserve(kLineBufferSize);
 }
 
-bool OpenHostForReading(TextFile& file, const std::string& name, const std::string& hostPath) {
+bool OpenHostForReading(TextFile& file, const std::string& name, const std::string& hostPath,
+                        TextFile::Links links = TextFile::Links::Follow) {
     // Non-blocking, so that a FIFO or a device of that name cannot hang us
     // before fstat shows that it is not a file.
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int noFollow = links == TextFile::Links::Never ? O_NOFOLLOW : 0;
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -80,10 +85,10 @@ bool OpenHostForReading(TextFile& file, const std::string& name, const std::stri
     return true;
 }
 
-bool OpenForReading(TextFile& file, const std::string& name) {
+bool OpenForReading(TextFile& file, const std::string& name, TextFile::Links links) {
     const auto hostPath = FindHostName(name);
     if (!hostPath) return false;
-    return OpenHostForReading(file, name, *hostPath);
+    return OpenHostForReading(file, name, *hostPath, links);
 }
 
 mode_t CurrentUmask() {
@@ -103,10 +108,12 @@ std::string ResolveTarget(const std::string& hostPath) {
 }
 
 // Gives the new file the old file's permissions and owner (or the permissions
-// of any newly created file), before a single byte is written to it.
-bool TakeOverAttributes(int fd, const std::string& target) {
+// of any newly created file), before a single byte is written to it. A link
+// that is not followed is replaced as if nothing were there.
+bool TakeOverAttributes(int fd, const std::string& target, TextFile::Links links) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
+    const int found = links == TextFile::Links::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old);
+    if (found == 0 && !S_ISLNK(old.st_mode)) {
         // A file without write permission for anyone is read-only for every
         // user: access() alone would let the superuser through.
         if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
@@ -117,19 +124,19 @@ bool TakeOverAttributes(int fd, const std::string& target) {
         }
         return ::fchmod(fd, old.st_mode & 07777) == 0;
     }
-    if (errno != ENOENT) return false;
+    if (found != 0 && errno != ENOENT) return false;
     return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
 }
 
-bool OpenForWriting(TextFile& file, const std::string& name) {
+bool OpenForWriting(TextFile& file, const std::string& name, TextFile::Links links) {
     if (name.empty() || name.find('\0') != std::string::npos) return false;
-    const std::string target = ResolveTarget(HostNameForNew(name));
+    const std::string entry = HostNameForNew(name);
+    const std::string target = links == TextFile::Links::Follow ? ResolveTarget(entry) : entry;
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
     if (fd < 0) return false;
-    if (!TakeOverAttributes(fd, target)) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+    if (!TakeOverAttributes(fd, target, links)) {
+        DiscardTemp(fd, temp);
         return false;
     }
     MarkOpen(file, TextFile::Mode::Write, name, fd, 0);
@@ -239,8 +246,10 @@ std::size_t FirstLineEnd(std::string_view chunk) {
 
 TextFile::~TextFile() {
     if (!isOpen || handle < 0) return;
-    ::close(handle);
-    if (mode == Mode::Write) ::unlink(tempPath.c_str());
+    if (mode == Mode::Write)
+        DiscardTemp(handle, tempPath);
+    else
+        ::close(handle);
 }
 
 bool FileExists(std::string_view name) {
@@ -267,10 +276,14 @@ bool OpenMemoryTextFile(TextFile& file, std::string_view bytes) {
     return true;
 }
 
-bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode) {
+bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode, TextFile::Links links) {
     if (file.isOpen) return false;
-    if (mode == TextFile::Mode::Read) return FileExists(name) && OpenForReading(file, std::string(name));
-    return OpenForWriting(file, std::string(name));
+    if (mode == TextFile::Mode::Read) return FileExists(name) && OpenForReading(file, std::string(name), links);
+    return OpenForWriting(file, std::string(name), links);
+}
+
+void ReadNoFurtherThan(TextFile& file, std::uint64_t bytes) {
+    if (file.isOpen && file.mode == TextFile::Mode::Read) file.size = std::min(file.size, bytes);
 }
 
 // A line ends at a CR (with the byte after it) or at a lone LF. A line longer
@@ -284,6 +297,10 @@ bool ReadLine(TextFile& file, std::string& destination) {
     std::uint64_t pos = file.position;
     bool endedByLineEnd = false;
     while (pos < file.size) {
+        if (file.readSinceCheck >= kCheckEvery && file.whileReading) {
+            file.readSinceCheck = 0;
+            file.whileReading();
+        }
         const Fill fill = BufferAt(file, pos);
         if (fill == Fill::Error) return false;
         if (fill == Fill::End) {
@@ -299,9 +316,11 @@ bool ReadLine(TextFile& file, std::string& destination) {
             const std::uint64_t ending = chunk[end] == '\r' ? 2 : 1;
             pos = std::min<std::uint64_t>(pos + end + ending, file.size);
             endedByLineEnd = true;
+            file.readSinceCheck += end;
             break;
         }
         pos += chunk.size();
+        file.readSinceCheck += chunk.size();
     }
     if (!endedByLineEnd && pos == file.position) return false;
     file.position = pos;

@@ -6,6 +6,7 @@
 // or an answer, and neither is expanded.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ constexpr std::size_t kWriteLineMax = 128;
 
 struct TextFile {
     enum class Mode { Read, Write };
+    // What a symbolic link of the file's name stands for. Follow: the file it
+    // points to is read, and written in its place (the link stays), as an
+    // editor does. Never: the program's own files, kept only in the folder
+    // itself: read only when the entry itself is a regular file, written as a
+    // new regular file put in place of the entry (a link is replaced, its
+    // target never opened).
+    enum class Links { Follow, Never };
     bool isOpen = false;
     Mode mode = Mode::Read;
     std::string name;
@@ -37,6 +45,12 @@ struct TextFile {
     std::string tempPath;
     bool writeFailed = false;
 
+    // Called after every megabyte or so that reading goes through (skipping
+    // one long line may go through gigabytes), so that the caller can act on
+    // what happened meanwhile; it may throw to end the reading.
+    std::function<void()> whileReading;
+    std::uint64_t readSinceCheck = 0;
+
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -47,7 +61,11 @@ bool FileExists(std::string_view name);
 // Removes the file of that name (matched without regard to case); false when
 // there is none or it cannot be removed.
 bool RemoveFile(std::string_view name);
-bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode);
+bool OpenTextFile(TextFile& file, std::string_view name, TextFile::Mode mode,
+                  TextFile::Links links = TextFile::Links::Follow);
+// For a file open for reading: reads no further than its first `bytes` bytes,
+// as if it ended there.
+void ReadNoFurtherThan(TextFile& file, std::uint64_t bytes);
 // Opens a file for reading by its host path (UTF-8, taken as it is: no lookup
 // without regard to case).
 bool OpenHostTextFile(TextFile& file, const std::string& hostPath);

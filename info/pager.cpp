@@ -139,6 +139,9 @@ ScreenEnd Pager::ShowClosingPrompt() {
 }
 
 ScreenEnd Pager::Run() {
+    // A long line is skipped in one read, which may go through gigabytes:
+    // Ctrl+C and a request to end are answered meanwhile.
+    pagerFile_.whileReading = [this] { ui_.keyboard.TakeInterrupts(); };
     // A file that exists but cannot be opened reads as one empty line.
     if (FileExists(viewFileName_)) {
         OpenTextFile(pagerFile_, viewFileName_, TextFile::Mode::Read);

@@ -43,6 +43,9 @@ public:
     virtual ~InputSource() = default;
     // Waits at most timeoutMs (negative: without limit) for the next event.
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
+    // Without waiting: a Ctrl+C (Interrupt) or a request to end that has come,
+    // ahead of the keys typed meanwhile, which stay where they are.
+    virtual std::optional<InputEvent> TakeUrgent() = 0;
     // Drops every key the terminal has already sent but nobody has read yet.
     virtual void DiscardPendingKeys() = 0;
     // True when the terminal can report the mouse; turns reporting on.
@@ -80,6 +83,14 @@ public:
         if (timeoutMs < 0) throw ScriptExhausted();
         clock_.Advance(static_cast<std::uint64_t>(timeoutMs));
         return std::nullopt;
+    }
+    // The next scripted event, when it is an Interrupt or an End.
+    std::optional<InputEvent> TakeUrgent() override {
+        if (events.empty()) return std::nullopt;
+        const InputEvent e = events.front();
+        if (e.type != InputEvent::Type::Interrupt && e.type != InputEvent::Type::End) return std::nullopt;
+        events.pop_front();
+        return e;
     }
     void DiscardPendingKeys() override {
         for (std::size_t i = 0; i < pendingOnDiscard && !events.empty(); ++i) events.pop_front();

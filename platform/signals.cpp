@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/leftovers.h"
 #include "platform/process.h"
 
 namespace tv::signals {
@@ -114,12 +115,26 @@ void RaiseDefault(int sig) {
 // (keeping the answers) before the request ends the program where it stands.
 constexpr long kEndGraceUs = 600000;
 
+// Signals raised by an instruction of the program itself (or by abort): the
+// handler cannot let them wait, the instruction would only raise them again.
+bool IsFault(int sig) {
+    return sig == SIGILL || sig == SIGTRAP || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV ||
+           sig == SIGSYS;
+}
+
 void OnEnding(int sig) {
     // A hang-up may be sent with kill while the terminal is still there (a
     // session manager, a service): then it is given back as for any other
     // ending signal. Only a terminal that no longer answers is left alone.
     termios probe{};
     if (sig == SIGHUP && tcgetattr(shared.fd, &probe) != 0) shared.hungUp = 1;
+    if (shared.deliverEndRequests && shared.endSignal && sig != SIGALRM && !IsFault(sig)) {
+        // The main loop is keeping the answers: a second hang-up (a shell
+        // passes its own on a moment after the terminal's), a termination
+        // request on top of it, any other request to end waits for them. The
+        // timer still ends the program if they cannot be kept in time.
+        return;
+    }
     if ((sig == SIGHUP || sig == SIGTERM) && shared.deliverEndRequests && !shared.endSignal) {
         // The main loop keeps the answers and ends by this signal; the timer
         // ends the program in any case if it cannot get round to it.
@@ -130,6 +145,9 @@ void OnEnding(int sig) {
         return;
     }
     if (sig == SIGALRM && shared.endSignal) sig = shared.endSignal;  // the grace has passed
+    // A file being written when the end came is removed first: it is of no
+    // use to anyone, and removing it takes no time.
+    RemoveLeftovers();
     RestoreTerminal(kEndingRestoreMs);
     EndStartedPrograms(kChildGraceMs);
     if (shared.endingCleanup) shared.endingCleanup();

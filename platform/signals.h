@@ -56,7 +56,10 @@ void CatchInterrupt(bool on);
 // While on, SIGHUP and SIGTERM do not end the program at once: they are
 // reported in TakeEvents for the main loop, which keeps what is to be kept and
 // ends by the signal; if it has not within a moment, the signal ends the
-// program where it stands.
+// program where it stands. From the first such request on, every further
+// request to end (another hang-up, SIGTERM, SIGINT ...) waits for that end;
+// only a fault ends the program sooner. Whatever way a signal ends the
+// program, the files noted as leftovers (platform/leftovers.h) are removed.
 void DeliverEndRequests(bool on);
 
 // The terminal the handlers give back: the descriptor they write to and set

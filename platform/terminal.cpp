@@ -520,6 +520,18 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     }
 }
 
+std::optional<InputEvent> Terminal::TakeUrgent() {
+    HandleSignalFlags();
+    if (closed_) throw TerminalClosed();
+    // Ctrl+C and a request to end are put ahead of every key waiting.
+    if (pending_.empty()) return std::nullopt;
+    const InputEvent::Type first = pending_.front().type;
+    if (first != InputEvent::Type::Interrupt && first != InputEvent::Type::End) return std::nullopt;
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+}
+
 void Terminal::DropKeys() {
     // Keys go; the mouse's last state stays, so a release is not lost, and so
     // do Ctrl+C and a request to end.

@@ -88,6 +88,7 @@ public:
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
+    std::optional<InputEvent> TakeUrgent() override;
     void DiscardPendingKeys() override;
     bool EnableMouse() override;
     bool CancelRequested() override;

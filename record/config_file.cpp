@@ -13,6 +13,12 @@ namespace tv {
 
 namespace {
 
+// How much of a file is read: an application is about 2.5 KB, so what lies
+// beyond the first 16 MiB is no part of one (a hand-edited file with a line
+// of some megabytes still reads whole), and a file of any size is read at
+// once.
+constexpr std::uint64_t kReadLimit = 16 * 1024 * 1024;
+
 constexpr int FirstFieldLine() {
     int first = kFieldTable[0].line;
     for (const RecordField& field : kFieldTable) first = std::min(first, field.line);
@@ -91,12 +97,20 @@ ConfigShape ShapeOf(const LinesRead& read) {
     return ConfigShape::AsWritten;
 }
 
+bool WriteRecord(const AppRecord& record, const char* name, TextFile::Links links) {
+    TextFile file;
+    if (!OpenTextFile(file, name, TextFile::Mode::Write, links)) return false;
+    WriteAllLines(file, record);
+    return CloseTextFile(file);
+}
+
 }  // namespace
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
     if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;
+    ReadNoFurtherThan(file, kReadLimit);
     ReadAllLines(file, record);
     CloseTextFile(file);
     return ConfigRead::Read;
@@ -111,10 +125,23 @@ ConfigBytesRead ReadConfigBytes(std::string_view bytes, AppRecord& record) {
 }
 
 bool WriteConfig(const AppRecord& record, const char* name) {
+    return WriteRecord(record, name, TextFile::Links::Follow);
+}
+
+bool ReadKeptAnswers(AppRecord& record) {
     TextFile file;
-    if (!OpenTextFile(file, name, TextFile::Mode::Write)) return false;
-    WriteAllLines(file, record);
-    return CloseTextFile(file);
+    if (!OpenTextFile(file, kInterruptedName, TextFile::Mode::Read, TextFile::Links::Never)) return false;
+    ReadNoFurtherThan(file, kReadLimit);
+    AppRecord kept = record;
+    const LinesRead read = ReadAllLines(file, kept);
+    CloseTextFile(file);
+    if (ShapeOf(read) != ConfigShape::AsWritten) return false;
+    record = kept;
+    return true;
+}
+
+bool WriteKeptAnswers(const AppRecord& record) {
+    return WriteRecord(record, kInterruptedName, TextFile::Links::Never);
 }
 
 bool DifferFromSaved(const AppRecord& record) {

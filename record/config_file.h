@@ -44,14 +44,26 @@ struct ConfigBytesRead {
 };
 
 // The field lines into the record's fields; the header and the closing line are
-// read past unexamined and nothing after the closing line is read.
+// read past unexamined and nothing after the closing line is read, nor past
+// the first 16 MiB of the file, far more than any application holds. A
+// symbolic link of that name is read through, as it is written.
 ConfigRead ReadConfig(AppRecord& record, const char* name = kConfigName);
 // Reads bytes in memory into the record exactly as ReadConfig reads a file of
 // those bytes, and says how far they have the shape of the file.
 ConfigBytesRead ReadConfigBytes(std::string_view bytes, AppRecord& record);
 // Writes the whole file; false when it could not be written, in which case the
-// old file is left as it was.
+// old file is left as it was. A symbolic link of that name stays, and the file
+// it points to is replaced: where the file lies is the user's choice.
 bool WriteConfig(const AppRecord& record, const char* name = kConfigName);
+
+// The answers an interrupted run kept, read as ReadConfig reads: true (the
+// record holding them) only when TANVERON.SAV is a regular file in the folder
+// itself, not a link, with the shape of the file WriteConfig writes.
+bool ReadKeptAnswers(AppRecord& record);
+// Writes TANVERON.SAV as a new regular file in the folder itself, put in place
+// of the entry of that name: a link is replaced, its target never opened;
+// false (nothing written) when the entry is neither a file nor a link.
+bool WriteKeptAnswers(const AppRecord& record);
 
 // True when the answers differ from the ones TANVERON.CFG holds (or would
 // hold as defaults when there is none).

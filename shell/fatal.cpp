@@ -1,11 +1,12 @@
-// Out of memory: restore the terminal, end the programs it started, say so in
-// one line, exit with status 8.
+// Out of memory: remove the file being written, restore the terminal, end the
+// programs it started, say so in one line, exit with status 8.
 #include "shell/fatal.h"
 
 #include <unistd.h>
 
 #include <new>
 
+#include "platform/leftovers.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -14,6 +15,7 @@ namespace tv {
 namespace {
 
 [[noreturn]] void OutOfMemory() {
+    RemoveLeftovers();
     RestoreTerminalOnFatalExit();
     EndStartedPrograms(0);
     static const char kMessage[] = "tanveron: not enough memory, the program has to end.\n";

@@ -14,6 +14,7 @@
 #include "platform/caps_lock.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/folder_lock.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -37,6 +38,18 @@ int main(int argc, char** argv) {
     }
     if (line.print) return tv::RunApplicationReader(line.files, line.json);
     tv::InstallOutOfMemoryHandler();
+
+    // One program per folder, or one's save would put back what the other's
+    // had just written; said before the screen is taken.
+    tv::FolderLock lock;
+    if (lock.Result() == tv::FolderLock::Outcome::HeldByAnother) {
+        if (lock.Holder() > 0)
+            std::fprintf(stderr, "tanveron: another tanveron (process %ld) is running in this folder\n",
+                         static_cast<long>(lock.Holder()));
+        else
+            std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
+        return 1;
+    }
 
     tv::Environment env = tv::Environment::FromProcess(argc, argv);
     std::string error;

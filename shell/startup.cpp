@@ -77,24 +77,23 @@ bool AskExitQuestion(Services& ui) {
 }
 
 void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
-    if (!FileExists(kInterruptedName)) return;
+    // What the file holds, over the defaults. Anything of that name that is
+    // not the program's own file is neither offered nor removed.
+    AppRecord interrupted;
+    LoadDefaults(interrupted);
+    if (!ReadKeptAnswers(interrupted)) return;
     bool restore = false;
     {
         const ScreenSnapshot underQuestion(ui.screen);
         restore = AskInBox(ui, {17, 14, 45, 3}, "Restore answers from an interrupted run? ");
         ui.screen.HideCursor();
     }
-    if (restore) {
-        // Read as TANVERON.CFG is: what the file holds, over the defaults.
-        AppRecord interrupted;
-        LoadDefaults(interrupted);
-        if (ReadConfig(interrupted, kInterruptedName) == ConfigRead::Read) record = interrupted;
-    }
+    if (restore) record = interrupted;
     RemoveFile(kInterruptedName);
 }
 
 void KeepInterruptedAnswers(const AppRecord& record) {
-    if (DifferFromSaved(record)) WriteConfig(record, kInterruptedName);
+    if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 
 int RunProgram(Services& ui) {

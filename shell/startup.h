@@ -11,7 +11,9 @@ void LoadRecord(Services& ui, AppRecord& record);
 // Asks "Save information to TANVERON.CFG? "; true for Y.
 bool AskExitQuestion(Services& ui);
 // When a run ended by a hang-up or a termination request left its answers,
-// asks whether to take them; either way they are not offered again.
+// asks whether to take them; either way they are not offered again. A
+// TANVERON.SAV that is not the program's own (a link, a folder, a file of
+// another kind) is not offered and is left as it is.
 void OfferInterruptedAnswers(Services& ui, AppRecord& record);
 // Keeps answers that differ from TANVERON.CFG's for the next start.
 void KeepInterruptedAnswers(const AppRecord& record);

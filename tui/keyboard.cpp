@@ -201,6 +201,10 @@ void Keyboard::ResetMouse() {
     pointerRow_ = kMiddleRow;
 }
 
+void Keyboard::TakeInterrupts() {
+    if (const std::optional<InputEvent> e = input_.TakeUrgent()) Take(*e);
+}
+
 void Keyboard::WaitForInput() {
     if (!queue_.empty() || mouseUnseen_) return;
     BlockForEvent();

@@ -69,6 +69,10 @@ public:
     // Blocks until some input (a key or a mouse event) has arrived; returns at
     // once when a key or an unseen mouse event is already waiting.
     void WaitForInput();
+    // For long work between two waits: acts on a Ctrl+C or a request to end
+    // that has come meanwhile, as the key readers do (by throwing); keys typed
+    // meanwhile stay waiting.
+    void TakeInterrupts();
 
     // Ctrl+C interrupts the screens (true, the default) or ends the program
     // (false, for the exit question and the save).

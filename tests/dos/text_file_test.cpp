@@ -3,7 +3,10 @@
 // closing, DOS name matching on the host, and Substring.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "dos/text_file.h"
 #include "platform/host_files.h"
+#include "platform/signals.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
@@ -188,6 +192,33 @@ TEST_F(TextFileTest, AbandonedWriteLeavesOldFileAndNoTemporaryFile) {
     EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
 }
 
+// A signal that ends the program in the middle of a save (at once, or when
+// the grace for a hang-up has passed) removes the temporary file.
+TEST_F(TextFileTest, AnEndInTheMiddleOfASaveLeavesNoTemporaryFile) {
+    folder.Write("DATA.TXT", "keep me\r\n");
+    for (int sig : {SIGUSR1, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!signals::Install()) ::_exit(3);
+            signals::DeliverEndRequests(true);
+            TextFile saving;
+            if (!OpenTextFile(saving, "DATA.TXT", TextFile::Mode::Write)) ::_exit(4);
+            WriteLine(saving, "half", kWriteLineMax);
+            ::raise(sig);
+            for (int i = 0; i < 50; ++i) ::usleep(100000);  // the hang-up's grace ends it meanwhile
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(folder.Read("DATA.TXT"), "keep me\r\n");
+        EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"DATA.TXT"});
+    }
+}
+
 TEST_F(TextFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
     fs::create_directory("real");
     folder.Write("real/TARGET.TXT", "old\r\n");
@@ -197,6 +228,77 @@ TEST_F(TextFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(CloseTextFile(file));
     EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
     EXPECT_EQ(folder.Read("real/TARGET.TXT"), "new\r\n");
+}
+
+// The program's own files: a link of that name is never read through, and a
+// save replaces the link itself with a new regular file; a folder or a FIFO of
+// that name is left alone.
+TEST_F(TextFileTest, FilesKeptInTheFolderItselfNeverGoThroughALink) {
+    fs::create_directory("elsewhere");
+    folder.Write("elsewhere/TARGET.TXT", "not the program's\r\n");
+    fs::create_symlink("elsewhere/TARGET.TXT", "LINK.TXT");
+    EXPECT_FALSE(OpenTextFile(file, "LINK.TXT", TextFile::Mode::Read, TextFile::Links::Never));
+    EXPECT_FALSE(file.isOpen);
+
+    ASSERT_TRUE(OpenTextFile(file, "link.txt", TextFile::Mode::Write, TextFile::Links::Never));
+    WriteLine(file, "answers", kWriteLineMax);
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_FALSE(fs::is_symlink("LINK.TXT"));
+    EXPECT_EQ(folder.Read("LINK.TXT"), "answers\r\n") << "the entry of that name, whatever its case";
+    EXPECT_EQ(folder.Read("elsewhere/TARGET.TXT"), "not the program's\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::set<std::string>{"LINK.TXT", "elsewhere"}));
+
+    ASSERT_TRUE(OpenTextFile(file, "LINK.TXT", TextFile::Mode::Read, TextFile::Links::Never));
+    std::string line;
+    EXPECT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "answers");
+    CloseTextFile(file);
+
+    fs::create_directory("FOLDER.TXT");
+    ASSERT_EQ(::mkfifo("PIPE.TXT", 0644), 0);
+    for (const char* name : {"FOLDER.TXT", "PIPE.TXT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(OpenTextFile(file, name, TextFile::Mode::Read, TextFile::Links::Never));
+        EXPECT_FALSE(OpenTextFile(file, name, TextFile::Mode::Write, TextFile::Links::Never));
+    }
+    EXPECT_TRUE(fs::is_directory("FOLDER.TXT"));
+    EXPECT_TRUE(fs::is_fifo("PIPE.TXT"));
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::set<std::string>{"FOLDER.TXT", "LINK.TXT", "PIPE.TXT", "elsewhere"}));
+}
+
+TEST_F(TextFileTest, ReadingStopsWhereTheCallerSays) {
+    folder.Write("DATA.TXT", "first\r\nsecond\r\nthird\r\n");
+    ASSERT_TRUE(OpenTextFile(file, "DATA.TXT", TextFile::Mode::Read));
+    ReadNoFurtherThan(file, 11);  // in the middle of the second line
+    std::string line;
+    EXPECT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "first");
+    EXPECT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "seco");
+    EXPECT_TRUE(AtEndOfFile(file));
+    EXPECT_FALSE(ReadLine(file, line));
+}
+
+// Skipping one long line goes through all of it in one call: the caller's
+// check runs meanwhile, and what it throws ends the reading.
+TEST_F(TextFileTest, ALongReadLetsTheCallerActMeanwhile) {
+    folder.Write("LONG.TXT", std::string(5 << 20, 'A') + "\r\nnext\r\n");
+    ASSERT_TRUE(OpenTextFile(file, "LONG.TXT", TextFile::Mode::Read));
+    int checks = 0;
+    file.whileReading = [&checks] { ++checks; };
+    std::string line;
+    ASSERT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, std::string(121, 'A'));
+    EXPECT_GE(checks, 4);
+    ASSERT_TRUE(ReadLine(file, line));
+    EXPECT_EQ(line, "next");
+    CloseTextFile(file);
+
+    struct Stop {};
+    ASSERT_TRUE(OpenTextFile(file, "LONG.TXT", TextFile::Mode::Read));
+    file.whileReading = [] { throw Stop{}; };
+    EXPECT_THROW(ReadLine(file, line), Stop);
+    EXPECT_TRUE(CloseTextFile(file));
 }
 
 TEST_F(TextFileTest, OpenFailuresLeaveTheRecordReusable) {

@@ -8,6 +8,7 @@
 // keyboard throws when the program waits for one it does not have, and the
 // screen is then exactly what the user would be looking at.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -308,6 +309,34 @@ TEST(Pager, StopReadsNoFurther) {
     EXPECT_EQ(pager.Run(), ScreenEnd::Done);
     EXPECT_EQ(pager.LastLineRead(), LineText(22));
     EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
+}
+
+// One line longer than a page of memory could ever hold is skipped in a single
+// read; Ctrl+C and a request to end, typed before it ends, are acted on while
+// it goes on: nothing of the line is shown and no closing prompt comes.
+TEST(Pager, CtrlCAndARequestToEndAreAnsweredInTheMiddleOfALongLine) {
+    test::ScratchFolder folder;
+    folder.Write("LONG.TVR", std::string(8 << 20, 'A') + "\r\nafter\r\n");
+    for (const bool interrupt : {true, false}) {
+        SCOPED_TRACE(interrupt ? "Ctrl+C" : "a hang-up");
+        test::TestApp t;
+        if (interrupt)
+            t.input.Interrupt();
+        else
+            t.input.End(SIGHUP);
+        const std::size_t descriptors = test::OpenDescriptors();
+        {
+            Pager pager(t.ui, "LONG.TVR");
+            if (interrupt)
+                EXPECT_THROW(pager.Run(), Interrupted);
+            else
+                EXPECT_THROW(pager.Run(), EndRequested);
+            EXPECT_EQ(pager.LastLineRead(), "");
+        }
+        EXPECT_EQ(t.Dump().find('A'), std::string::npos) << t.Dump();
+        EXPECT_EQ(t.Dump().find(kClosing), std::string::npos);
+        EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
+    }
 }
 
 TEST(Pager, NonstopLastsForOneFileOnly) {

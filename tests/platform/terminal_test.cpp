@@ -290,6 +290,24 @@ TEST_F(TerminalOnPty, TooSmallShowsNoticeAndKeepsKeysUntilLargeEnough) {
     EXPECT_NE(redraw.find('Z'), std::string::npos);
 }
 
+// For long work between two waits: a Ctrl+C is taken ahead of the keys typed
+// meanwhile, which stay for the next wait; with none, nothing is taken.
+TEST_F(TerminalOnPty, CtrlCIsTakenAheadOfTheKeysWaiting) {
+    EXPECT_EQ(terminal->TakeUrgent(), std::nullopt);
+    pty.Type("ab");
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'a');
+    raise(SIGINT);  // as the terminal sends it for Ctrl+C
+    e = terminal->TakeUrgent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, InputEvent::Type::Interrupt);
+    EXPECT_EQ(terminal->TakeUrgent(), std::nullopt);
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'b');
+}
+
 // Rows 24 and 25 of a grid, each a row of its own letter, and the cursor on row 25.
 CellGrid LetteredRows() {
     CellGrid grid;

@@ -126,6 +126,21 @@ TEST_F(AppRecordTest, LinesPastTheClosingLineAreNeverRead) {
     EXPECT_EQ(Load(), fieldLines);
 }
 
+// Only the first 16 MiB are read: a file of any size loads at once, and what
+// lies beyond is no part of an application.
+TEST_F(AppRecordTest, NothingPastTheFirstSixteenMegabytesIsRead) {
+    std::vector<std::string> fieldLines(19, "v");
+    fieldLines[0] = std::string(17 << 20, 'n');
+    std::vector<std::string> expected(19);
+    expected[0] = std::string(121, 'n');
+    EXPECT_EQ(LoadFile(ConfigFileWith(fieldLines)), expected);
+
+    // A first line without end, a terabyte long.
+    folder.Write("TANVERON.CFG", "");
+    ASSERT_EQ(::truncate("TANVERON.CFG", 1l << 40), 0);
+    EXPECT_EQ(Load(), std::vector<std::string>(19));
+}
+
 TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
     std::mt19937 random(4);
     std::string garbage;

@@ -9,6 +9,7 @@
 
 #include "record/config_file.h"
 #include "shell/startup.h"
+#include "tests/support/child_process.h"
 #include "tests/support/keys.h"
 #include "tests/support/test_app.h"
 
@@ -165,29 +166,62 @@ TEST(Interruptions, NextStartOffersTheKeptAnswersAndRemovesThemEitherWay) {
     }
 }
 
-TEST(Interruptions, HostileKeptAnswersAreReadAsTheConfigurationWouldBe) {
+// Only a regular TANVERON.SAV of the folder with the shape of the file the
+// program writes is offered; anything else of that name is neither offered
+// nor removed.
+TEST(Interruptions, OnlyTheProgramsOwnKeptAnswersAreOffered) {
     struct Case {
         const char* name;
-        bool fifo;
-        std::string bytes;
+        void (*make)(const test::ScratchFolder&);
     } cases[] = {
-        {"a FIFO", true, ""},
-        {"random bytes", false, std::string("\x1A\x00\xFF\r\r\n\n", 7) + std::string(3000, '\xB1')},
-        {"a short file", false, "*\r\n*\r\n"},
+        {"a FIFO", [](const test::ScratchFolder&) { ::mkfifo("TANVERON.SAV", 0600); }},
+        {"random bytes", [](const test::ScratchFolder& f) {
+             f.Write("TANVERON.SAV", std::string("\x1A\x00\xFF\r\r\n\n", 7) + std::string(3000, '\xB1'));
+         }},
+        {"a short file", [](const test::ScratchFolder& f) { f.Write("TANVERON.SAV", "*\r\n*\r\n"); }},
+        {"a link to an application elsewhere", [](const test::ScratchFolder&) {
+             AppRecord outside;
+             LoadDefaults(outside);
+             outside.city = "Outside";
+             WriteConfig(outside, "elsewhere.cfg");
+             std::filesystem::create_symlink("elsewhere.cfg", "TANVERON.SAV");
+         }},
+        {"a folder", [](const test::ScratchFolder&) { std::filesystem::create_directory("TANVERON.SAV"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScratchFolder folder;
-        if (c.fifo) {
-            ASSERT_EQ(::mkfifo("TANVERON.SAV", 0600), 0);
-        } else {
-            folder.Write("TANVERON.SAV", c.bytes);
-        }
+        c.make(folder);
         test::TestApp t;
-        EXPECT_FALSE(RunWith(t, {"y"}).returned);  // at the main menu, not hung
-        EXPECT_FALSE(std::filesystem::exists("TANVERON.SAV"));
-        EXPECT_NE(ShownText(t).find("Examine Information Packet"), std::string::npos);
+        EXPECT_FALSE(RunWith(t, {"g", "o"}).returned);  // at the operator's form, not hung
+        EXPECT_EQ(ShownText(t).find(kRestoreQuestion), std::string::npos) << ShownText(t);
+        EXPECT_EQ(ShownText(t).find("Outside"), std::string::npos) << "nothing of it is taken";
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("TANVERON.SAV"))) << "left as it is";
     }
+}
+
+// A regular TANVERON.SAV beside a tanveron.sav that links to a file elsewhere:
+// the regular one is offered and removed, and the next hang-up puts a regular
+// file in the link's place, never writing where it points.
+TEST(Interruptions, AKeptAnswersLinkIsReplacedNeverWrittenThrough) {
+    test::ScratchFolder folder;
+    AppRecord kept;
+    LoadDefaults(kept);
+    kept.city = "Akron";
+    ASSERT_TRUE(WriteConfig(kept, "TANVERON.SAV"));
+    folder.Write("outside.txt", "not the program's");
+    std::filesystem::create_symlink("outside.txt", "tanveron.sav");
+
+    test::TestApp t;
+    for (std::uint16_t k : Keys{"y", "g", "o", "s", "Jo Sysop", keys::kEnter}.codes) t.input.Key(k);
+    t.input.End(SIGHUP);
+    EXPECT_EQ(RunWith(t, {}).endSignal, SIGHUP);
+    EXPECT_EQ(folder.Read("outside.txt"), "not the program's");
+    EXPECT_EQ(test::FolderEntries(folder.Path()), (std::set<std::string>{"outside.txt", "tanveron.sav"}));
+    EXPECT_FALSE(std::filesystem::is_symlink("tanveron.sav"));
+    const AppRecord again = Saved("tanveron.sav");
+    EXPECT_EQ(again.city, "Akron");
+    EXPECT_EQ(again.sysopName, "Jo Sysop");
 }
 
 }  // namespace
