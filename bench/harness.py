@@ -35,6 +35,7 @@ except ImportError:
     raise
 
 from floor import floor_bytes  # noqa: E402
+from harness.proc import find_program  # noqa: E402
 from harness import screens  # noqa: E402
 from harness.pty import CLOCK_TICKS, PtyProcess  # noqa: E402
 from harness.waiting import Timeout  # noqa: E402
@@ -387,6 +388,8 @@ class Bench:
             self.settle(p, self.main_menu_shown, START_QUIET, "main menu")
             p.send("h")
             p.settle(lambda: "onstop" in p.screen().line(24), QUIET, what="More prompt")
+            p = self.saving_with_a_waiting_archiver()
+            procs["save, the archiver running"] = p
             for prog in ("dialog", "whiptail"):
                 if have(prog):
                     q = run(dialog_menu(prog), self.folder("idle-menu"))
@@ -398,10 +401,32 @@ class Bench:
                 p.close()
         comp = "; ".join("%s %d/%d/%d" % ((k,) + figures[i]) for i, k in enumerate(procs)
                          if k.split()[0] in ("dialog", "whiptail"))
-        for i, name in enumerate(["main menu", "input line", "More prompt"]):
+        for i, name in enumerate(["main menu", "input line", "More prompt", "save, the archiver running"]):
             w, b, c = figures[i]
             self.rows.append(Row("Idle %d s at the %s: wake-ups/bytes/CPU ticks all 0" % (IDLE_SECONDS, name),
                                  "%d/%d/%d" % (w, b, c), comp or "n/a", "-", w == 0 and b == 0 and c == 0))
+
+    def saving_with_a_waiting_archiver(self):
+        """tanveron at Save Information while its archiver runs: a PKZIP on
+        PATH that waits for ever (Esc would end it)."""
+        folder = self.folder("idle-save")
+        bin_dir = os.path.join(folder, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        pkzip = os.path.join(bin_dir, "PKZIP")
+        with open(pkzip, "w") as f:
+            f.write("#!/bin/sh\nexec /bin/sleep 1000000\n")
+        os.chmod(pkzip, 0o755)
+        answers = ["BENCH-%d" % n for n in range(19)]  # the packet id is the 13th
+        with open(os.path.join(folder, "TANVERON.CFG"), "w", newline="\r\n") as f:
+            f.write("*\n" * 11 + "".join(a + "\n" for a in answers) + "*\n")
+        p = run([self.bin], folder, env=dict(bench_environment(), PATH=bin_dir))
+        self.settle(p, self.main_menu_shown, START_QUIET, "main menu")
+        p.send("g")
+        self.settle(p, shows("Exit to Main Menu"), QUIET, "form menu")
+        p.send("s")
+        self.settle(p, shows("Writing TANVERON.CFG"), QUIET, "the save")
+        p.wait_until(lambda: find_program(p.pid, "/bin/sleep") is not None, "the archiver", 10)
+        return p
 
     @staticmethod
     def idle_window(procs, seconds=IDLE_SECONDS):

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/unique_fd.h"
 #include "text/expand_text.h"
 
 namespace tv {
@@ -82,28 +83,23 @@ public:
         if (!command.redirected || EqualsIgnoringCase(command.target, "CON")) return;
         const std::string host = EqualsIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
-        fd_ = ::open(host.c_str(), flags, 0666);
-        failed_ = fd_ < 0;
+        fd_.Reset(::open(host.c_str(), flags, 0666));
+        failed_ = !fd_.Valid();
     }
-    ~Redirection() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Redirection(const Redirection&) = delete;
-    Redirection& operator=(const Redirection&) = delete;
 
-    bool Active() const { return fd_ >= 0; }
+    bool Active() const { return fd_.Valid(); }
     bool Failed() const { return failed_; }
-    int Fd() const { return fd_; }
+    int Fd() const { return fd_.Get(); }
     void Write(std::string_view text) override {
         while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
+            const ssize_t n = ::write(fd_.Get(), text.data(), text.size());
             if (n <= 0) return;
             text.remove_prefix(static_cast<std::size_t>(n));
         }
     }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     bool failed_ = false;
 };
 
@@ -150,7 +146,7 @@ private:
         request.envp = env_.ToEnvp();
         request.stdoutFd = stdoutFd_;
         request.onOutput = [&shown](std::string_view bytes) { shown.Feed(bytes); };
-        request.cancelled = cancelled_;
+        request.cancel = cancelled_;
         const SpawnOutcome outcome = SpawnAndWait(request, &exitCode_);
         shown.Finish();
         wasCancelled_ = outcome == SpawnOutcome::Cancelled;

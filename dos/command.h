@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "text/output_sink.h"
 
 namespace tv {
@@ -23,12 +24,15 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(std::string_view expandedLine);
 bool IsInternalCommand(std::string_view program);
 struct PathSearch {
-    bool found = false;      // along PATH, or in the installed helper folder
+    bool found = false;      // in one of the PATH folders
     bool pathUnset = false;  // there is no PATH variable to search
 };
 
-// Looks for a program file along PATH, then in the installed helper folder.
+// Looks for a program file along PATH.
 PathSearch FindOnPath(const Environment& env, std::string_view name);
+// True when a program file of that name (PKZIP.EXE) is among the helpers
+// installed with this program, which a command finds after PATH.
+bool FoundAmongHelpers(const Environment& env, std::string_view name);
 
 // What kept a command from running as asked; the caller says so on the screen.
 enum class CommandProblem {
@@ -37,8 +41,8 @@ enum class CommandProblem {
     Cancelled,       // the program was started and then ended on the user's request
 };
 using CommandReport = std::function<void(CommandProblem, const ParsedCommand&)>;
-// Asked now and then while a program runs; true ends it.
-using CancelCheck = std::function<bool()>;
+// How the user ends a program started for a command while it runs.
+using CancelCheck = Cancellation;
 
 // How a command ended.
 struct CommandResult {

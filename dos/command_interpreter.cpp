@@ -1,9 +1,9 @@
 // The built-in command interpreter that stands in for the DOS one: COPY copies
 // one file to another (the copy is written beside the target and then renamed
 // over it, so a failed copy leaves the old target whole, and it gets the
-// source's permissions). The interpreter's other commands are not built in:
-// they say so, as a command interpreter does of a command it does not know, and
-// count as not run.
+// source's permissions; a read-only target is refused). The interpreter's other
+// commands are not built in: they say so, as a command interpreter does of a
+// command it does not know, and count as not run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "dos/replacement.h"
 #include "platform/host_files.h"
+#include "platform/unique_fd.h"
 
 namespace tv::command {
 
@@ -23,6 +24,7 @@ namespace {
 constexpr std::string_view kNoneCopied = "        0 file(s) copied\r\n";
 constexpr std::string_view kOneCopied = "        1 file(s) copied\r\n";
 constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
+constexpr std::string_view kAccessDenied = "Access denied\r\n";
 constexpr int kCopied = 0;
 constexpr int kNotCopied = 1;
 
@@ -75,17 +77,13 @@ bool CopyBytes(int from, int to) {
 
 // Copies source over target through a temporary file in the target's folder.
 bool CopyFileSafely(const std::string& source, const std::string& target) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.Valid()) return false;
     std::string temp;
-    const int out = CreateTempBeside(target, temp);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    const bool written = TakeSourceMode(in, out) && CopyBytes(in, out);
-    ::close(in);
-    return ReplaceWithTemp(out, temp, target, written);
+    UniqueFd out(CreateTempBeside(target, temp));
+    if (!out.Valid()) return false;
+    const bool written = TakeSourceMode(in.Get(), out.Get()) && CopyBytes(in.Get(), out.Get());
+    return ReplaceWithTemp(out.Release(), temp, target, written);
 }
 
 int Copy(std::string_view arguments, Output& out) {
@@ -108,6 +106,13 @@ int Copy(std::string_view arguments, Output& out) {
     if (IsDirectory(target)) target = (std::filesystem::path(target) / sourceBase).string();
     if (SameFile(*source, target)) {
         out.Write("File cannot be copied onto itself\r\n");
+        out.Write(kNoneCopied);
+        return kNotCopied;
+    }
+    // A read-only target is not replaced, as DOS does not replace a file with
+    // the read-only attribute.
+    if (IsReadOnlyFile(target)) {
+        out.Write(kAccessDenied);
         out.Write(kNoneCopied);
         return kNotCopied;
     }

@@ -1,7 +1,8 @@
 // Finding program files: DOS names matched in a host folder without regard to
 // case, the executable without extension that stands for NAME.COM or NAME.EXE on
 // this host, the folders a program is looked for in (PATH, then the installed
-// helper folder, found from the program's own place), and FindOnPath.
+// helper folder, found from the program's own place), FindOnPath (PATH alone)
+// and the look among the helpers.
 #include "dos/command_detail.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
@@ -48,12 +49,21 @@ std::string HostArgument(std::string_view cp437) {
     return matches.empty() ? host : matches.front();
 }
 
-ProgramFolders ProgramSearchFolders(const Environment& env) {
+namespace {
+
+ProgramFolders PathFolders(const Environment& env) {
     ProgramFolders search;
     if (const auto path = env.Get("PATH")) {
         search.pathSet = true;
         search.folders = PathElements(*path);
     }
+    return search;
+}
+
+}  // namespace
+
+ProgramFolders ProgramSearchFolders(const Environment& env) {
+    ProgramFolders search = PathFolders(env);
     // The program's own helpers (the pkzip stand-in) come last.
     if (std::string helpers = HelperFolder(env.programFolder); !helpers.empty())
         search.folders.push_back(std::move(helpers));
@@ -62,8 +72,13 @@ ProgramFolders ProgramSearchFolders(const Environment& env) {
 
 }  // namespace command
 
+bool FoundAmongHelpers(const Environment& env, std::string_view name) {
+    const std::string helpers = HelperFolder(env.programFolder);
+    return !helpers.empty() && !command::ProgramFiles(helpers, name).empty();
+}
+
 PathSearch FindOnPath(const Environment& env, std::string_view name) {
-    const command::ProgramFolders search = command::ProgramSearchFolders(env);
+    const command::ProgramFolders search = command::PathFolders(env);
     PathSearch result;
     result.pathUnset = !search.pathSet;
     for (const auto& folder : search.folders)

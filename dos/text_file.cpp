@@ -114,9 +114,7 @@ bool TakeOverAttributes(int fd, const std::string& target, TextFile::Links links
     struct stat old {};
     const int found = links == TextFile::Links::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old);
     if (found == 0 && !S_ISLNK(old.st_mode)) {
-        // A file without write permission for anyone is read-only for every
-        // user: access() alone would let the superuser through.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        if (!S_ISREG(old.st_mode) || IsReadOnlyFile(target)) return false;
         // Only a privileged user may hand the file to another owner; otherwise
         // the file is ours anyway, so a refusal changes nothing.
         if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {

@@ -6,7 +6,7 @@
 
 #include "form/operator_form.h"
 #include "form/system_form.h"
-#include "package/save_application.h"
+#include "form/save_application.h"
 #include "tui/boxed_menu.h"
 
 namespace tv {

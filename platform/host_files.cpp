@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -71,6 +72,12 @@ std::string HostNameForNew(std::string_view dosName) {
 bool IsRegularFile(const std::string& hostPath) {
     struct stat st {};
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::access(hostPath.c_str(), W_OK) != 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -17,6 +17,11 @@ std::optional<std::string> FindHostName(std::string_view dosName);
 std::string HostNameForNew(std::string_view dosName);
 // True when the host path is an existing regular file.
 bool IsRegularFile(const std::string& hostPath);
+// True when the host path is an existing file that may not be written: one
+// without write permission for anyone is read-only for every user, the
+// superuser too (as a file with DOS's read-only attribute is), and one this
+// user may not write to is read-only for this user.
+bool IsReadOnlyFile(const std::string& hostPath);
 // True when both host paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 // The entries of a host folder ("" is the current one) whose name is the UTF-8

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/process.h"
 
 namespace tv {
 
@@ -57,6 +58,9 @@ public:
     // far; true when Esc or Ctrl+C was among them. The other keys are dropped,
     // as keys typed ahead are.
     virtual bool CancelRequested() = 0;
+    // While another program runs: what to wait on so that CancelRequested is
+    // asked when a key or a signal can have come (none: never again).
+    virtual WakeSources CancelWakeSources() { return {}; }
     // While on, Ctrl+C does not end the program: it comes as the key Ctrl+C (3).
     virtual void CatchInterrupt(bool on) = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/process.h"
 
 #include "platform/signals.h"
+#include "platform/unique_fd.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace tv {
 
@@ -34,7 +36,6 @@ namespace {
 
 constexpr int kLeftoverReads = 16;    // 64 KB, what a pipe holds
 constexpr int kExitCheckMs = 50;      // without a pidfd: how often to look at the child
-constexpr int kCancelCheckMs = 50;    // how often to ask whether to cancel
 constexpr int kCancelGraceMs = 1000;  // from the terminate to the kill on a cancel
 constexpr int kGroupSlots = 16;
 
@@ -50,27 +51,6 @@ long NowMs() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
-
-// Closes a descriptor once, when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 void Remember(pid_t pid) {
     for (auto& slot : startedGroups) {
@@ -187,44 +167,51 @@ void EndChild(pid_t pid, int watch) {
 
 // Waits for the child's end, handing its output (if read) over as it arrives.
 // A process the child started and left running may hold the pipe open for as
-// long as it likes, and is not waited for.
+// long as it likes, and is not waited for. The wait wakes only for the
+// child's output or end, for the cancellation's wake sources and at the time
+// limit.
 SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* waitStatus) {
-    Fd watch(WatchChild(pid));
+    UniqueFd watch(WatchChild(pid));
     bool pipeOpen = outFd >= 0;
-    const bool cancellable = static_cast<bool>(request.cancelled);
-    long nextCheck = NowMs();
+    const Cancellation& cancel = request.cancel;
+    bool askCancel = static_cast<bool>(cancel);
     const long deadline = request.timeLimitMs > 0 ? NowMs() + request.timeLimitMs : 0;
     char buffer[4096];
     for (;;) {
-        pollfd fds[2];
-        nfds_t count = 0;
-        const nfds_t pipeIndex = count;
-        if (pipeOpen) fds[count++] = {outFd, POLLIN, 0};
-        const nfds_t watchIndex = count;
-        if (watch.Get() >= 0) fds[count++] = {watch.Get(), POLLIN, 0};
-        int timeout = watch.Get() >= 0 ? -1 : kExitCheckMs;
-        if (cancellable) timeout = static_cast<int>(std::max<long>(0, nextCheck - NowMs()));
+        if (askCancel && cancel.requested()) {
+            EndChild(pid, watch.Get());
+            return SpawnOutcome::Cancelled;
+        }
+        askCancel = false;
+        const WakeSources wake = cancel && cancel.wakeSources ? cancel.wakeSources() : WakeSources{};
+        std::vector<pollfd> fds;
+        const std::size_t pipeIndex = fds.size();
+        if (pipeOpen) fds.push_back({outFd, POLLIN, 0});
+        const std::size_t watchIndex = fds.size();
+        if (watch.Valid()) fds.push_back({watch.Get(), POLLIN, 0});
+        const std::size_t wakeIndex = fds.size();
+        for (int fd : wake.fds) fds.push_back({fd, POLLIN, 0});
+        int timeout = watch.Valid() ? -1 : kExitCheckMs;
+        if (wake.recheckMs >= 0) timeout = timeout < 0 ? wake.recheckMs : std::min(timeout, wake.recheckMs);
         if (deadline != 0) {
             const int left = static_cast<int>(std::max<long>(0, deadline - NowMs()));
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
-        const int ready = ::poll(count > 0 ? fds : nullptr, count, timeout);
+        const long recheckAt = NowMs() + wake.recheckMs;
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
         if (ready < 0 && errno != EINTR) {
             WaitForChild(pid, waitStatus);
             return SpawnOutcome::Finished;
         }
-        if (cancellable && NowMs() >= nextCheck) {
-            nextCheck = NowMs() + kCancelCheckMs;
-            if (request.cancelled()) {
-                EndChild(pid, watch.Get());
-                return SpawnOutcome::Cancelled;
-            }
+        if (cancel) {
+            askCancel = wake.recheckMs >= 0 && NowMs() >= recheckAt;
+            for (std::size_t i = wakeIndex; ready > 0 && i < fds.size(); ++i) askCancel = askCancel || fds[i].revents != 0;
         }
         if (deadline != 0 && NowMs() >= deadline) {
             EndChild(pid, watch.Get());
             return SpawnOutcome::TimedOut;
         }
-        const bool childSignalled = watch.Get() < 0 || (ready > 0 && fds[watchIndex].revents != 0);
+        const bool childSignalled = !watch.Valid() || (ready > 0 && fds[watchIndex].revents != 0);
         if (childSignalled && ChildEnded(pid, waitStatus)) {
             if (pipeOpen) TakeWhatIsLeft(outFd, request.onOutput);
             return SpawnOutcome::Finished;
@@ -300,18 +287,18 @@ SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSi
     if (endSignal) *endSignal = 0;
     if (request.argv.empty()) return SpawnOutcome::NotStarted;
     const bool readsOutput = static_cast<bool>(request.onOutput);
-    Fd readEnd, writeEnd;
+    UniqueFd readEnd, writeEnd;
     if (readsOutput) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return SpawnOutcome::NotStarted;
         readEnd.Reset(AboveStandard(fds[0]));
         writeEnd.Reset(AboveStandard(fds[1]));
     }
-    Fd devNull(AboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC)));
-    Fd givenOut(request.stdoutFd >= 0 ? ::fcntl(request.stdoutFd, F_DUPFD_CLOEXEC, 3) : -1);
+    UniqueFd devNull(AboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC)));
+    UniqueFd givenOut(request.stdoutFd >= 0 ? ::fcntl(request.stdoutFd, F_DUPFD_CLOEXEC, 3) : -1);
     int reportFds[2];
     if (::pipe2(reportFds, O_CLOEXEC) != 0) return SpawnOutcome::NotStarted;
-    Fd reportRead(AboveStandard(reportFds[0])), reportWrite(AboveStandard(reportFds[1]));
+    UniqueFd reportRead(AboveStandard(reportFds[0])), reportWrite(AboveStandard(reportFds[1]));
     if (devNull.Get() < 0 || (request.stdoutFd >= 0 && givenOut.Get() < 0) || reportRead.Get() < 0 ||
         reportWrite.Get() < 0 || (readsOutput && (readEnd.Get() < 0 || writeEnd.Get() < 0)))
         return SpawnOutcome::NotStarted;

@@ -1,8 +1,10 @@
 // Starting another program without a shell: an argument vector, standard input
 // from the null device, and its output either into a file descriptor or handed
 // back piece by piece to the caller (who puts it on the screen). The caller
-// may cancel a program that runs too long or bound what it may do; and
-// whatever this program started is ended when it ends.
+// may cancel a program that runs too long or bound what it may do; the wait
+// for it wakes only when the program writes or ends, when a cancel can have
+// been asked for, or at its time limit. And whatever this program started is
+// ended when it ends.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,15 +13,33 @@
 
 namespace tv {
 
+// What the wait for a program watches besides the program itself, so that a
+// request to end it is looked at when one can have come and at no other
+// time: descriptors that become readable then (the terminal's input, the
+// signal pipe), and at most how long until it must be looked at anyway (-1:
+// only when a descriptor says so).
+struct WakeSources {
+    std::vector<int> fds;
+    int recheckMs = -1;
+};
+
+// A way for the user to end a running program: requested() is asked as the
+// program starts and whenever the wake sources (asked afresh before every
+// wait) say so; true ends it (its whole process group: terminated, then killed
+// after a moment).
+struct Cancellation {
+    std::function<bool()> requested;
+    std::function<WakeSources()> wakeSources;  // none: asked as the program starts only
+    explicit operator bool() const { return static_cast<bool>(requested); }
+};
+
 struct SpawnRequest {
     std::string path;                // host path of the program
     std::vector<std::string> argv;   // argv[0] included
     std::vector<std::string> envp;   // NAME=value
     int stdoutFd = -1;               // -1: standard output and error go to onOutput
     std::function<void(std::string_view)> onOutput;
-    // Asked now and then while the program runs; true ends it (its whole
-    // process group: terminated, then killed after a moment).
-    std::function<bool()> cancelled;
+    Cancellation cancel;
     // Bounds for a program that is not trusted to end (0: none). No file it
     // writes grows past fileSizeLimit bytes (a write beyond ends it with
     // SIGXFSZ); cpuSeconds of processor time end it with SIGXCPU (a second

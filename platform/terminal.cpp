@@ -565,6 +565,27 @@ bool Terminal::CancelRequested() {
     return cancel;
 }
 
+bool Terminal::InputGone() const {
+    pollfd in{channel_.readFd, POLLIN, 0};
+    return poll(&in, 1, 0) > 0 && !(in.revents & POLLIN) && (in.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+WakeSources Terminal::CancelWakeSources() {
+    WakeSources sources;
+    sources.fds.push_back(signals::WakeFd());
+    // A terminal that has gone with nothing left to read would wake the wait
+    // at once, again and again: the next Poll finds it gone.
+    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp() && !InputGone();
+    if (reading) {
+        sources.fds.push_back(channel_.readFd);
+    } else if (active_) {
+        sources.recheckMs = kBackgroundCheckMs;
+    }
+    const int settle = decoder_.MsUntilDeadline(NowMs());
+    if (settle >= 0) sources.recheckMs = sources.recheckMs < 0 ? settle : std::min(sources.recheckMs, settle);
+    return sources;
+}
+
 void Terminal::CatchInterrupt(bool on) {
     catchingForCancel_ = on;
     signals::CatchInterrupt(catchingForCancel_ || deliverInterrupts_);

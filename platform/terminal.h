@@ -92,6 +92,10 @@ public:
     void DiscardPendingKeys() override;
     bool EnableMouse() override;
     bool CancelRequested() override;
+    // The signal pipe and, while the program reads the terminal, its input;
+    // a recheck when a lone Esc is waiting for the rest of a key, or (in the
+    // background) now and then.
+    WakeSources CancelWakeSources() override;
     void CatchInterrupt(bool on) override;
     // Ctrl+C typed at the terminal as an Interrupt event, or the program's end
     // (the terminal restored).
@@ -118,6 +122,8 @@ private:
     Terminal(int inFd, Channel channel, TerminalDescription description);
 
     bool InForeground() const;
+    // The input has hung up or failed, and holds nothing more to read.
+    bool InputGone() const;
     void EnterIfForeground();
     void RebuildControlStrings();
     void WriteOut(std::string_view bytes);

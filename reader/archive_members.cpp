@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/unique_fd.h"
 #include "reader/input_file.h"
 #include "reader/private_folder.h"
 
@@ -130,12 +131,12 @@ bool IsApplicationName(std::string_view name) {
 
 std::string ReadZipMembers(int archiveFd, const MemberSink& take) {
     // libzip closes the descriptor it is given: a copy of the caller's.
-    const int fd = ::fcntl(archiveFd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return std::string("cannot read it: ") + std::strerror(errno);
+    UniqueFd fd(::fcntl(archiveFd, F_DUPFD_CLOEXEC, 0));
+    if (!fd.Valid()) return std::string("cannot read it: ") + std::strerror(errno);
     int code = ZIP_ER_OK;
-    const std::unique_ptr<zip_t, ZipCloser> zip(zip_fdopen(fd, ZIP_RDONLY, &code));
+    const std::unique_ptr<zip_t, ZipCloser> zip(zip_fdopen(fd.Get(), ZIP_RDONLY, &code));
+    if (zip) fd.Release();  // libzip's now
     if (!zip) {
-        ::close(fd);
         zip_error_t error;
         zip_error_init_with_code(&error, code);
         std::string problem = std::string("not a ZIP archive libzip can read: ") + zip_error_strerror(&error);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/unique_fd.h"
+
 namespace tv {
 
 namespace {
@@ -19,26 +21,22 @@ std::string TooLarge(std::size_t maximum) { return "too large (more than " + std
 }  // namespace
 
 InputFile::InputFile(const std::string& hostPath, std::size_t maximumSize) : maximumSize_(maximumSize) {
-    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) {
+    fd_.Reset(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd_.Valid()) {
         problem_ = std::strerror(errno);
         return;
     }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) problem_ = std::strerror(errno);
+    if (::fstat(fd_.Get(), &info) != 0) problem_ = std::strerror(errno);
     else if (!S_ISREG(info.st_mode)) problem_ = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
     else if (static_cast<std::size_t>(info.st_size) > maximumSize_) problem_ = TooLarge(maximumSize_);
-}
-
-InputFile::~InputFile() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 std::string InputFile::Start(std::size_t count) const {
     std::string bytes(count, '\0');
     ssize_t n;
     do {
-        n = problem_.empty() ? ::pread(fd_, bytes.data(), count, 0) : 0;
+        n = problem_.empty() ? ::pread(fd_.Get(), bytes.data(), count, 0) : 0;
     } while (n < 0 && errno == EINTR);
     bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return bytes;
@@ -52,11 +50,11 @@ InputFile::Contents InputFile::ReadAll() const {
     }
     struct stat info {};
     // Room for the whole file at once, so that reading it never needs twice its size.
-    if (::fstat(fd_, &info) == 0)
+    if (::fstat(fd_.Get(), &info) == 0)
         result.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maximumSize_) + 1);
     char buffer[16384];
     for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
+        const ssize_t n = ::pread(fd_.Get(), buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.problem = std::strerror(errno);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace tv {
 
 // A named file open for reading, checked to be a regular file of at most
@@ -11,14 +13,11 @@ namespace tv {
 class InputFile {
 public:
     InputFile(const std::string& hostPath, std::size_t maximumSize);
-    ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
 
     // Why it cannot be read; empty when it can.
     const std::string& Problem() const { return problem_; }
     // For a library that reads it by itself (it stays this object's).
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return fd_.Get(); }
     // Its first bytes, count at most.
     std::string Start(std::size_t count) const;
 
@@ -31,7 +30,7 @@ public:
     Contents ReadAll() const;
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::size_t maximumSize_;
     std::string problem_;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "platform/unique_fd.h"
 
 namespace tv {
 
@@ -73,10 +74,11 @@ void RemoveContents(int folder, int depth) {
                     continue;
                 }
                 if (depth == 0 || (errno != EISDIR && errno != EPERM)) continue;
-                const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (inner < 0) continue;
-                RemoveContents(inner, depth - 1);
-                ::close(inner);
+                {
+                    const UniqueFd inner(::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    if (!inner.Valid()) continue;
+                    RemoveContents(inner.Get(), depth - 1);
+                }
                 if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) == 0) removed = true;
             }
         }
@@ -121,10 +123,11 @@ void RemoveLivingPrivateFolder() {
     if (!living) return;
     const int savedErrno = errno;
     for (int attempt = 0; attempt < kRemovalAttempts; ++attempt) {
-        const int folder = ::open(livingPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folder < 0) break;
-        RemoveContents(folder, kRemovalDepth);
-        ::close(folder);
+        {
+            const UniqueFd folder(::open(livingPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!folder.Valid()) break;
+            RemoveContents(folder.Get(), kRemovalDepth);
+        }
         if (::rmdir(livingPath) == 0 || errno == ENOENT) break;
         ::poll(nullptr, 0, kRemovalRetryMs);
     }

@@ -135,7 +135,9 @@ bool ReadKeptAnswers(AppRecord& record) {
     AppRecord kept = record;
     const LinesRead read = ReadAllLines(file, kept);
     CloseTextFile(file);
-    if (ShapeOf(read) != ConfigShape::AsWritten) return false;
+    // Only the program's own file is offered: the box as written and the
+    // header text this program writes, word for word.
+    if (ShapeOf(read) != ConfigShape::AsWritten || read.header != HeaderLines()) return false;
     record = kept;
     return true;
 }

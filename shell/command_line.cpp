@@ -63,7 +63,7 @@ constexpr const char* kHelpTextAfterPacket =
     "  ESCDELAY       milliseconds to wait after Esc for the rest of a key\n"
     "                 (default 25)\n"
     "  PATH           searched for pkzip, then arj, when saving; the pkzip that\n"
-    "                 comes with tanveron is used when PATH has none\n"
+    "                 comes with tanveron is used when PATH has neither\n"
     "\n"
     "Keys: arrows, Tab, Home, End and the highlighted letters move and choose;\n"
     "Enter chooses; Esc goes back. The mouse chooses menu items.\n"

@@ -18,15 +18,16 @@ constexpr int kPacket = 1, kHistory = 2;
 
 }  // namespace
 
-void MainMenu(Services& ui, AppRecord& record) {
+void MainMenu(Services& ui, AppRecord& record, int highlight) {
     MainMenu(ui, record,
              MainMenuScreens{.packetMenu = ShowPacketMenu,
                              .history = [](Services& s) { ShowTextFile(s, "HISTORY.TVR"); },
-                             .formMenu = [](Services& s, AppRecord& r) { FormMenu(s, r); }});
+                             .formMenu = [](Services& s, AppRecord& r) { FormMenu(s, r); }},
+             highlight);
 }
 
-void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens) {
-    RunBoxedMenu(ui, kMainMenu, [&](int choice) -> AfterItem {
+void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens, int highlight) {
+    const auto openItem = [&](int choice) -> AfterItem {
         if (choice == kPacket) {
             // The packet menu drops the keys typed ahead itself where it must.
             return {.highlight = screens.packetMenu(ui).nextHighlight, .dropTypedAhead = false};
@@ -37,7 +38,8 @@ void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens) {
             screens.formMenu(ui, record);
         }
         return {.highlight = choice};
-    });
+    };
+    RunBoxedMenu(ui, kMainMenu, openItem, highlight);
 }
 
 }  // namespace tv

@@ -16,8 +16,11 @@ struct MainMenuScreens {
     std::function<void(Services&, AppRecord&)> formMenu;
 };
 
-// Runs until Exit or Esc in the menu itself.
-void MainMenu(Services& ui, AppRecord& record);
-void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens);
+constexpr int kMainMenuExit = 4;  // the item "Exit this program"
+
+// Runs until Exit or Esc in the menu itself, the highlight first on the item
+// given.
+void MainMenu(Services& ui, AppRecord& record, int highlight = 1);
+void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens, int highlight = 1);
 
 }  // namespace tv

@@ -6,7 +6,7 @@
 #include <signal.h>
 
 #include "dos/text_file.h"
-#include "package/save_application.h"
+#include "form/save_application.h"
 #include "platform/terminal.h"
 #include "record/config_file.h"
 #include "shell/main_menu.h"
@@ -96,6 +96,15 @@ void KeepInterruptedAnswers(const AppRecord& record) {
     if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 
+bool ExitQuestionEndsRun(Services& ui, const AppRecord& record) {
+    const InterruptsEnd fromHereOn(ui.keyboard);
+    const ScreenSnapshot underQuestion(ui.screen);
+    if (!AskExitQuestion(ui)) return true;
+    ui.screen.HideCursor();
+    // TANVERON.CFG could not be written: the answers are kept for another try.
+    return SaveApplication(ui, record).ConfigWritten();
+}
+
 int RunProgram(Services& ui) {
     Screen& s = ui.screen;
     s.DetectDisplay();
@@ -105,18 +114,18 @@ int RunProgram(Services& ui) {
     AppRecord record;
     try {
         LoadRecord(ui, record);
-        try {
-            OfferInterruptedAnswers(ui, record);
-            MainMenu(ui, record);
-        } catch (const Interrupted&) {
-            // Ctrl+C: every screen has given back what lay beneath it; the exit
-            // question comes as after Exit. The answer being typed is not kept.
-        }
-        const InterruptsEnd fromHereOn(ui.keyboard);
-        if (AskExitQuestion(ui)) {
-            s.HideCursor();
-            SaveApplication(ui, record);
-        }
+        bool firstRun = true;
+        do {
+            try {
+                if (firstRun) OfferInterruptedAnswers(ui, record);
+                // After a save that failed, the highlight waits on Exit.
+                MainMenu(ui, record, firstRun ? 1 : kMainMenuExit);
+            } catch (const Interrupted&) {
+                // Ctrl+C: every screen has given back what lay beneath it; the exit
+                // question comes as after Exit. The answer being typed is not kept.
+            }
+            firstRun = false;
+        } while (!ExitQuestionEndsRun(ui, record));
     } catch (const EndRequested& end) {
         if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
         throw;

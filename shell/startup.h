@@ -10,6 +10,11 @@ void DrawFrame(Screen& screen);
 void LoadRecord(Services& ui, AppRecord& record);
 // Asks "Save information to TANVERON.CFG? "; true for Y.
 bool AskExitQuestion(Services& ui);
+// The exit question, and the save on Y: true when the run may end (N, or the
+// answers saved); false when TANVERON.CFG could not be written, with the
+// question gone from the screen, so the operator can free the folder and save
+// again.
+bool ExitQuestionEndsRun(Services& ui, const AppRecord& record);
 // When a run ended by a hang-up or a termination request left its answers,
 // asks whether to take them; either way they are not offered again. A
 // TANVERON.SAV that is not the program's own (a link, a folder, a file of

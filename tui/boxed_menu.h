@@ -29,14 +29,14 @@ struct AfterItem {
     bool close = false;           // the menu closes as well
 };
 
-// Draws the box and runs the menu until Esc or its last item; returns how the
-// item that closed it ended (the default for Esc and the last item). openItem
-// takes the item's number and returns its AfterItem.
+// Draws the box and runs the menu, the highlight first on the item given,
+// until Esc or its last item; returns how the item that closed it ended (the
+// default for Esc and the last item). openItem takes the item's number and
+// returns its AfterItem.
 template <typename OpenItem>
-AfterItem RunBoxedMenu(Services& ui, const BoxedMenu& menu, OpenItem&& openItem) {
+AfterItem RunBoxedMenu(Services& ui, const BoxedMenu& menu, OpenItem&& openItem, int highlight = 1) {
     DrawMenuBox(ui.screen, menu.Box());
     const std::vector<MenuItem> items = menu.Items();
-    int highlight = 1;
     for (;;) {
         const int choice = ui.menu.Run(items, highlight);
         if (choice == 0 || choice == kBoxedMenuItems) return {};

@@ -1,5 +1,7 @@
 // Keyboard and mouse services: one queue of at most 15 keys shared by every
-// reader (as the BIOS buffer was), the last key read, and the mouse for menus.
+// reader (as the BIOS buffer was), filled from the input source only as it
+// empties, so keys typed ahead beyond 15 wait there (a paste arrives whole);
+// the last key read, and the mouse for menus.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -85,6 +87,9 @@ public:
     // While another program runs: true when Esc or Ctrl+C has been typed
     // since the last look; every other key typed meanwhile is dropped.
     bool CancelRequested() { return input_.CancelRequested(); }
+    // What a wait for another program watches so that CancelRequested is
+    // asked when a key can have come, and only then.
+    WakeSources CancelWakeSources() { return input_.CancelWakeSources(); }
     // While on, Ctrl+C is a key (3) that CancelRequested sees, not the end of
     // the program.
     void CatchInterrupt(bool on) { input_.CatchInterrupt(on); }

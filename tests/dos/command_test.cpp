@@ -384,6 +384,25 @@ TEST_F(CommandTest, CopyKeepsTheSourcePermissions) {
     }
 }
 
+// A read-only target is refused as DOS refuses it, whoever runs the copy (the
+// superuser too); the copy has failed and the target is as it was.
+TEST_F(CommandTest, CopyRefusesAReadOnlyTarget) {
+    folder.Write("TANVERON.CFG", "new\r\n");
+    folder.Write("OLD.APP", "old\r\n");
+    ::chmod("OLD.APP", 0444);
+    t.ui.screen.Locate(1, 1);
+    const CommandResult shown = RunWithResult("COPY TANVERON.CFG old.app");
+    EXPECT_TRUE(shown.ran);
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(Screen(1, 14), "Access denied ");
+    EXPECT_EQ(Screen(2, 26), "        0 file(s) copied  ");
+    EXPECT_FALSE(RunWithResult("COPY TANVERON.CFG OLD.APP >LOG.TXT").Succeeded());
+    EXPECT_EQ(ReadFile(folder.Path() / "LOG.TXT"), "Access denied\r\n        0 file(s) copied\r\n");
+    EXPECT_EQ(ReadFile(folder.Path() / "OLD.APP"), "old\r\n");
+    EXPECT_EQ(fs::status("OLD.APP").permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(reported.empty());
+}
+
 // A started program leads a session of its own without a terminal, so it can
 // neither write past the program's screen nor change the terminal's modes.
 TEST_F(CommandTest, ProgramRunsWithoutTheTerminal) {
@@ -430,12 +449,14 @@ TEST_F(CommandTest, CancelledProgramEndsWithEveryProcessOfItsGroup) {
                                          "'\nwhile :; do sleep 1; done");
     SetPath(Bin(1).string() + ":/usr/bin:/bin");
     int helper = -1;  // a pidfd: readable once the helper has ended
-    // Nothing is typed until the helper has started; then Esc.
-    cancel = [&] {
+    // Nothing is typed until the helper has started; then Esc. The cancel is
+    // looked at now and then, as for a key that waits to be completed.
+    cancel.requested = [&] {
         if (helper < 0 && fs::exists(helperPid))
             helper = static_cast<int>(::syscall(SYS_pidfd_open, std::stoi(ReadFile(helperPid)), 0));
         return helper >= 0;
     };
+    cancel.wakeSources = [] { return WakeSources{.fds = {}, .recheckMs = 20}; };
     EXPECT_TRUE(Run("HANG now"));
     EXPECT_EQ(reported, std::vector<std::string>{"cancelled HANG now"});
     ASSERT_GE(helper, 0);

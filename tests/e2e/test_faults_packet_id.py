@@ -1,6 +1,7 @@
 """The packet id as a DOS base name, with the real archivers (the pkzip tool
-and Debian's arj): ids that are refused leave the folder as it was, ids with
-the characters the text expansion reads are packed under exactly their names;
+and Debian's arj): ids that are refused leave the folder as it was and the
+box says why, ids with the characters the text expansion reads are packed
+under exactly their names;
 an application file of that name that is a link to a folder is not written
 through; the application file and the archive are no more readable than
 TANVERON.CFG; pkzip refuses two files of the same entry name."""
@@ -17,8 +18,27 @@ from harness.faults import (NOT_MADE, cfg_bytes, folder_state, leave_without_sav
 from harness.program import pkzip_dir
 
 ARJ = "/usr/bin/arj"
-UNUSABLE = ["but no application file was made: the .QWK", "packet ID must be 1 to 8 letters, digits or",
-            "DOS punctuation. Please change it in the", "System Information form and save again."]
+REFUSED = ["Your answers have been saved in TANVERON.CFG,", "but no application file was made: the .QWK",
+           "System Information form and save again."]
+
+
+def reason(packet_id):
+    """Rows 9 and 10 of the box that refuses the id: why, and where to change it."""
+    if packet_id is None or not packet_id.strip():
+        return ["packet ID has not been answered. Please give", "it 1 to 8 letters or digits in the"]
+    if len(packet_id) > 8:
+        return ["packet ID is longer than the 8 characters of", "a DOS file name. Please change it in the"]
+    bad = [c for c in packet_id if not (c.isascii() and (c.isalnum() or c in "!#$%&'()-@^_{}~`"))]
+    if bad:
+        return ['packet ID holds "%s", which a DOS file name' % bad[0], "cannot hold. Please change it in the"]
+    if packet_id[0] == "-":
+        return ['packet ID begins with "-", which an archiver', "reads as an option. Please change it in the"]
+    if packet_id[0] in "@!":
+        return ['packet ID begins with "%s", which an archiver' % packet_id[0],
+                "reads as a file list. Please change it in the"]
+    return ['packet ID "%s" names a DOS device, not a' % packet_id, "file. Please change it in the"]
+
+
 MASK = "\u2592" * 8
 ARCHIVERS = {"pkzip": (".ZIP", lambda: os.path.join(pkzip_dir(), "pkzip")), "arj": (".ARJ", lambda: ARJ)}
 
@@ -49,15 +69,18 @@ def test_ids_that_are_no_dos_base_name_change_nothing_else(with_status, folder, 
     before = folder_state(folder)
     s = with_status("/usr/bin/env PATH=" + path, folder=folder)
     open_form_menu(s)
-    for packet_id in [None, "[AB]", "[!Z]", "ABCDEFGHI", " ", "-X", "@X", "!X"]:
+    for packet_id in [None, "[AB]", "[!Z]", "ABCDEFGHI", " ", "-X", "@BBS", "!BBS", "CON", "NUL", "COM1",
+                      "CLOCK$", "M\u00dcNCHEN", "AB|CD"]:
         if packet_id is not None:  # None: the mask of an id never answered
             set_packet_id(s, packet_id)
         box = save_and_confirm(s)
-        for line in UNUSABLE:
-            assert line in box, "%r:\n%s" % (packet_id, box)
+        rows = box.split("\n")[6:11]
+        assert [row[17:62].rstrip() for row in rows] == REFUSED[:2] + reason(packet_id) + REFUSED[2:], \
+            "%r:\n%s" % (packet_id, box)
         assert "was created" not in box
         assert without_config(folder_state(folder)) == before, "%r changed the folder" % packet_id
-        assert config_lines(folder)[23] == (MASK.encode("cp437") if packet_id is None else packet_id.encode())
+        assert config_lines(folder)[23] == (MASK.encode("cp437") if packet_id is None else
+                                            packet_id.encode("cp437"))
     leave_without_saving(s)
 
 

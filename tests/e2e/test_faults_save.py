@@ -1,14 +1,17 @@
 """Saving when the system says no: a full disk (before and at the copy), a file
-size limit, a read-only folder and a read-only TANVERON.CFG (for root too). Each drill checks what the user
-sees and that no file is lost or altered."""
+size limit, a read-only folder and a read-only TANVERON.CFG (for root too), a
+read-only application file. Each drill checks what the user sees and that no
+file is lost or altered; a save at the exit that fails keeps the answers for
+another save."""
 import os
+import subprocess
 
 import pytest
 
 from harness import screens
-from harness.faults import (ENDED, NOT_MADE, WRITE_ERROR, cfg_bytes, folder_state, leave_without_saving,
-                            open_form_menu, operator_name_shown, read, sample_fields, save_and_confirm,
-                            save_and_expect_error, set_packet_id)
+from harness.faults import (ENDED, NOT_MADE, WRITE_ERROR, cfg_bytes, ended_with, folder_state,
+                            leave_without_saving, open_form_menu, operator_name_shown, read, sample_fields,
+                            save_and_confirm, save_and_expect_error, set_packet_id)
 
 OLD_CFG = cfg_bytes(sample_fields("old"))
 PHONE, DATE = "\xb1" * 3 + "-" + "\xb1" * 3 + "-" + "\xb1" * 4, "\xb1\xb1/\xb1\xb1/\xb1\xb1"
@@ -100,12 +103,15 @@ def test_read_only_config_file_is_refused_even_for_root(with_status, folder):
     s = with_status(folder=folder)
     refused_save_keeps_the_old_file(s, folder, before)
     assert os.stat(path).st_mode & 0o777 == 0o444
-    leave_with_a_failing_save(s)
+    exit_with_a_failing_save(s)
     assert folder_state(folder) == before, "the folder changed at the exit"
+    leave_without_saving(s, from_form_menu=False)
+    assert folder_state(folder) == before, "N saved"
 
 
-def leave_with_a_failing_save(s):
-    """Y at the exit question: the message stays until a key, then the program ends."""
+def exit_with_a_failing_save(s):
+    """Y at the exit question: the message stays until a key, then the main
+    menu comes back with its highlight on Exit, and the program goes on."""
     screens.back_to_main_menu(s)
     screens.open_exit_question(s)
     s.keys("y")
@@ -113,31 +119,79 @@ def leave_with_a_failing_save(s):
     s.keeps_showing(WRITE_ERROR, 1.0)
     assert ENDED not in s.text()
     s.keys("Enter")
-    s.wait_for(ENDED + "0")
+    s.wait_until(lambda: WRITE_ERROR not in s.text() and screens.QUESTION not in s.text(), "the main menu")
+    screens.wait_highlight(s, screens.MAIN_MENU_ROWS[-1])
+    assert ENDED not in s.text(), "the program ended"
 
 
 @pytest.fixture(params=["unprivileged_user", "read_only_mount"])
 def read_only(request, folder):
     """The folder with the old file, made read-only: by its permissions for a
-    program that runs as nobody (root ignores them), or by a read-only mount."""
-    with open(os.path.join(folder, "TANVERON.CFG"), "wb") as f:
+    program that runs as nobody (root ignores them; the folder and the file are
+    nobody's then), or by a read-only mount. Yields the program's wrapper and
+    a way to make the folder writable again."""
+    path = os.path.join(folder, "TANVERON.CFG")
+    with open(path, "wb") as f:
         f.write(OLD_CFG)
     if request.param == "read_only_mount":
         mounts = request.getfixturevalue("need_mounts")
         mounts.read_only_view(folder)
-        yield ""
+        yield "", lambda: subprocess.run(["mount", "-o", "remount,bind,rw", folder], check=True)
         mounts.unmount(folder)
     else:
+        as_nobody = os.geteuid() == 0
+        if as_nobody:
+            for p in (folder, path):
+                os.chown(p, 65534, 65534)
         os.chmod(folder, 0o555)
-        yield SETPRIV if os.geteuid() == 0 else ""
+        yield SETPRIV if as_nobody else "", lambda: os.chmod(folder, 0o755)
 
 
 def test_read_only_folder_refuses_the_save_even_for_root(folder, read_only, with_status):
+    wrapper, make_writable = read_only
     before = folder_state(folder)
-    s = with_status(read_only, folder=folder)
+    s = with_status(wrapper, folder=folder)
     open_form_menu(s)
     operator_name_shown(s, "old-field-0")
     save_and_expect_error(s)
     assert folder_state(folder) == before, "the folder changed"
-    leave_with_a_failing_save(s)
+    # A new answer, then the failing save at the exit: the answer stays.
+    screens.open_operator_form(s, from_main_menu=False)
+    screens.answer(s, "s", "New Name")
+    screens.close_form(s)
+    exit_with_a_failing_save(s)
     assert folder_state(folder) == before, "the folder changed at the exit"
+    screens.open_form_menu(s)
+    operator_name_shown(s, "New Name")
+    # The folder made writable, the same exit saves every answer.
+    make_writable()
+    screens.back_to_main_menu(s, from_form_menu=True)
+    screens.open_exit_question(s)
+    s.keys("y")
+    s.wait_for(screens.BOX_END, timeout=20)
+    s.keys("Enter")
+    assert ended_with(s) == 0
+    fields = sample_fields("old")
+    fields[0] = b"New Name"
+    assert read(folder, "TANVERON.CFG") == cfg_bytes(fields)
+
+
+def test_read_only_application_file_is_not_replaced(with_status, folder):
+    """Mode 0444 ABCD1234.APP: COPY refuses it as DOS does, for root too; the
+    box says so and the old file stays as it was."""
+    app = os.path.join(folder, "OLD-12.APP")
+    with open(app, "wb") as f:
+        f.write(b"the application sent last year\r\n")
+    os.chmod(app, 0o444)
+    with open(os.path.join(folder, "TANVERON.CFG"), "wb") as f:
+        f.write(OLD_CFG)
+    s = with_status("/usr/bin/env PATH=/nonexistent", folder=folder)
+    open_form_menu(s)
+    box = save_and_confirm(s)
+    for line in ["but the application file old-12.APP could", "not be made: the old one is read-only and is",
+                 "left as it was. Please make it writable, then"]:
+        assert line in box, box
+    assert read(folder, "OLD-12.APP") == b"the application sent last year\r\n"
+    assert os.stat(app).st_mode & 0o777 == 0o444
+    assert sorted(os.listdir(folder)) == ["OLD-12.APP", "TANVERON.CFG"]
+    leave_without_saving(s)

@@ -84,7 +84,7 @@ void MakeArj(const std::string& name, const Members& members) {
         std::ofstream(member, std::ios::binary) << bytes;
         argv.push_back(member);
     }
-    SpawnRequest request{kArj, argv, {}, -1, nullptr, nullptr};
+    SpawnRequest request{kArj, argv, {}, -1, nullptr, {}};
     ASSERT_EQ(SpawnAndWait(request), SpawnOutcome::Finished);
     for (const auto& member : members) fs::remove(member.first);
     ASSERT_TRUE(fs::exists(name));

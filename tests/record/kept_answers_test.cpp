@@ -66,6 +66,11 @@ TEST_F(KeptAnswersTest, OnlyTheProgramsOwnFileIsOffered) {
              bytes[80 + 77] = ' ';  // the right side of the box's second line
              f.Write("TANVERON.SAV", bytes);
          }},
+        {"a box of another program's header", [](const test::ScratchFolder& f) {
+             std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
+             bytes.replace(2 * 80 + 7, 8, "Somebody");  // inside the header's title line
+             f.Write("TANVERON.SAV", bytes);
+         }},
         {"an application cut short", [](const test::ScratchFolder& f) {
              const std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
              f.Write("TANVERON.SAV", bytes.substr(0, bytes.size() - 100));

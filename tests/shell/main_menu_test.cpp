@@ -259,5 +259,45 @@ TEST(MainMenuProgram, ResizeBetween24And25RowsAtTheMainMenu) {
     EXPECT_EQ(shrunk.display.shown, expected);
 }
 
+
+// A save at the exit that cannot write TANVERON.CFG shows its error and goes
+// back to the main menu on Exit, every answer kept; N at the next exit
+// question ends without a save.
+TEST(MainMenuProgram, FailedSaveAtTheExitGoesBackToTheMainMenuOnExit) {
+    test::ScratchFolder folder;
+    folder.Write("TANVERON.CFG", "old\r\n");
+    ::chmod("TANVERON.CFG", 0444);  // refused to every user, the superuser too
+    // An answer given, then Esc from the form, the form menu and the main menu;
+    // Y, a key for the error, and one the short wait after it takes.
+    const auto failedSave = [](test::TestApp& t) {
+        t.input.Type("gosJo Sysop");
+        for (std::uint16_t k : {keys::kEnter, keys::kEscape, keys::kEscape, keys::kEscape}) t.input.Key(k);
+        t.input.Type("yxz");
+    };
+    // The main menu as the program shows it with the highlight moved to Exit.
+    test::TestApp onExit;
+    onExit.input.Key(keys::kEnd);
+    EXPECT_FALSE(onExit.RunScreen([&] { RunProgram(onExit.ui); }));
+
+    test::TestApp back;
+    failedSave(back);
+    EXPECT_FALSE(back.RunScreen([&] { RunProgram(back.ui); }));
+    EXPECT_TRUE(back.Grid().cells == onExit.Grid().cells) << back.Dump();
+    EXPECT_EQ(folder.Read("TANVERON.CFG"), "old\r\n");
+
+    test::TestApp kept;
+    failedSave(kept);
+    kept.input.Type("go");
+    EXPECT_FALSE(kept.RunScreen([&] { RunProgram(kept.ui); }));
+    EXPECT_NE(kept.Row(8).find("Jo Sysop"), std::string::npos) << kept.Dump();
+
+    test::TestApp leaving;
+    failedSave(leaving);
+    leaving.input.Key(keys::kEnter);  // Exit, highlighted
+    leaving.input.Type("n");
+    EXPECT_TRUE(leaving.RunScreen([&] { RunProgram(leaving.ui); }));
+    EXPECT_EQ(folder.Read("TANVERON.CFG"), "old\r\n");
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,7 +1,7 @@
-// Tests of saving the application: which archiver runs with which arguments,
-// the confirmation box in its two forms, the application file's name and bytes,
-// packet ids that cannot be file names, the write-error path, and real archives
-// made by the pkzip tool and by ARJ.
+// Tests of saving the application on the screen: which archiver runs with
+// which arguments, the confirmation box in each of its forms, the application
+// file's name and bytes, packet ids that cannot be file names and why, the
+// write-error path, and real archives made by the pkzip tool and by ARJ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <functional>
 
-#include "package/save_application.h"
+#include "form/save_application.h"
 #include "platform/ascii_case.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/test_app.h"
@@ -150,25 +150,50 @@ TEST_F(SaveTest, ConfirmationBoxNamesTheFileToForward) {
 }
 
 // Ids that are no DOS base name: TANVERON.CFG is written and nothing else is
-// made or changed; the box says what the id must be.
+// made or changed; the box says what is wrong with the id and where to change it.
 TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
-    const std::string badIds[] = {
-        "", " ", "AB CD", "AB\tCD", "A/B", "../X", "A\\B", "C:X", "A>B", "A<B", "A|B", "A.B", ".", "..",
-        "A\x01", "A\x7F", "A\rB", "A\nB", "A\"B", "A+B", "A,B", "A;B", "A=B", "\x82T",
-        kShades,                          // the mask of an id never answered
-        "ABCDEFGHI", std::string(60, 'A'),  // longer than a DOS base name
-        "*", "????????", "AB*CD", "[AB]", "[!Z]",  // wildcards the archivers expand themselves
-        "-X", "-mex", "-", "@X", "@LIST", "!X", "!LIST",  // options and lists of files
-        "NUL", "con", "Lpt1", "CLOCK$",           // devices
+    struct Reason {
+        std::string row9, row10;
     };
-    const std::vector<std::string> notice = {
-        "Your answers have been saved in TANVERON.CFG,", "but no application file was made: the .QWK",
-        "packet ID must be 1 to 8 letters, digits or",   "DOS punctuation. Please change it in the",
-        "System Information form and save again."};
+    const Reason noAnswer{"packet ID has not been answered. Please give", "it 1 to 8 letters or digits in the"};
+    const Reason tooLong{"packet ID is longer than the 8 characters of", "a DOS file name. Please change it in the"};
+    const auto character = [](const std::string& c) {
+        return Reason{"packet ID holds \"" + c + "\", which a DOS file name", "cannot hold. Please change it in the"};
+    };
+    const auto option = [](char c) {
+        return Reason{std::string("packet ID begins with \"") + c + "\", which an archiver",
+                      "reads as an option. Please change it in the"};
+    };
+    const auto fileList = [](char c) {
+        return Reason{std::string("packet ID begins with \"") + c + "\", which an archiver",
+                      "reads as a file list. Please change it in the"};
+    };
+    const auto device = [](const std::string& id) {
+        return Reason{"packet ID \"" + id + "\" names a DOS device, not a", "file. Please change it in the"};
+    };
+    const std::pair<std::string, Reason> badIds[] = {
+        {"", noAnswer}, {" ", noAnswer}, {"   ", noAnswer}, {kShades, noAnswer},  // the mask of an id never answered
+        {"AB CD", character(" ")}, {"AB\tCD", character("\x09")}, {"A/B", character("/")}, {"../X", character(".")},
+        {"A\\B", character("\\")}, {"C:X", character(":")}, {"A>B", character(">")}, {"A<B", character("<")},
+        {"A|B", character("|")}, {"A.B", character(".")}, {".", character(".")}, {"..", character(".")},
+        {"A\x01", character("\x01")}, {"A\x7F", character("\x7F")}, {"A\rB", character("\r")},
+        {"A\nB", character("\n")}, {"A\"B", character("\"")}, {"A+B", character("+")}, {"A,B", character(",")},
+        {"A;B", character(";")}, {"A=B", character("=")}, {"\x82T", character("\x82")},
+        {"M\x9ANCHEN", character("\x9A")}, {"AB\xB1", character("\xB1")},
+        {"ABCDEFGHI", tooLong}, {std::string(60, 'A'), tooLong}, {"AB CDEFGHI", tooLong},
+        // wildcards the archivers expand themselves
+        {"*", character("*")}, {"????????", character("?")}, {"AB*CD", character("*")}, {"[AB]", character("[")},
+        {"[!Z]", character("[")},
+        // options and lists of files
+        {"-X", option('-')}, {"-mex", option('-')}, {"-", option('-')}, {"@X", fileList('@')},
+        {"@LIST", fileList('@')}, {"!X", fileList('!')}, {"!LIST", fileList('!')},
+        {"NUL", device("NUL")}, {"con", device("con")}, {"Lpt1", device("Lpt1")}, {"CLOCK$", device("CLOCK$")},
+        {"COM1", device("COM1")},
+    };
     fs::create_directory(folder.Path() / "X");
     folder.Write("A.APP", "a");
     folder.Write("B.APP", "b");
-    for (const auto& id : badIds) {
+    for (const auto& [id, reason] : badIds) {
         SCOPED_TRACE(::testing::PrintToString(id));
         test::TestApp program;
         AppRecord programRecord;
@@ -182,6 +207,9 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
         EXPECT_TRUE(fs::is_empty(folder.Path() / "X"));
         EXPECT_EQ(folder.Read("A.APP") + folder.Read("B.APP"), "ab");
         EXPECT_FALSE(fs::exists(Log()));
+        const std::vector<std::string> notice = {"Your answers have been saved in TANVERON.CFG,",
+                                                 "but no application file was made: the .QWK", reason.row9,
+                                                 reason.row10, "System Information form and save again."};
         for (int row = 7; row <= 11; ++row)
             EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(notice[static_cast<std::size_t>(row - 7)]));
         EXPECT_EQ(program.Text(18, 13, kTextWidth), Padded("        Press any key to continue."));
@@ -313,6 +341,23 @@ TEST_F(SaveTest, ApplicationFileThatIsNoFileIsNotWrittenThrough) {
         EXPECT_EQ(program.Attr(18, 8), Attr(14, 4));
         EXPECT_EQ(program.Text(18, 13, kTextWidth), Padded("        Press any key to continue."));
     }
+}
+
+// A read-only application file is not replaced: the box says that no file
+// was made and that the old one is left as it was.
+TEST_F(SaveTest, ReadOnlyApplicationFileIsLeftAsItWas) {
+    FakePkzip();
+    folder.Write("ABCD1234.APP", "sent last year\r\n");
+    ::chmod("ABCD1234.APP", 0444);
+    SaveUpToConfirmation();
+    const std::vector<std::string> notice = {
+        "Your answers have been saved in TANVERON.CFG,", "but the application file ABCD1234.APP could",
+        "not be made: the old one is read-only and is",  "left as it was. Please make it writable, then",
+        "save again."};
+    for (int row = 7; row <= 11; ++row)
+        EXPECT_EQ(t.Text(18, row, kTextWidth), Padded(notice[static_cast<std::size_t>(row - 7)]));
+    EXPECT_EQ(folder.Read("ABCD1234.APP"), "sent last year\r\n");
+    EXPECT_FALSE(fs::exists(Log())) << "the archiver ran";
 }
 
 // An archiver that fails, or ends well without making an archive that holds
