@@ -1,12 +1,13 @@
 // The screens of the save: the notice while TANVERON.CFG is written, the
 // messages of the steps at the cursor, and the box that says what was made
-// and which file to forward. The saving itself is package/'s.
+// and which file to forward. The saving itself and the box's words are
+// package/'s.
 #include "form/save_application.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "package/save_notice.h"
 #include "tui/boxes.h"
 #include "tui/line_input.h"
 
@@ -71,7 +72,7 @@ void DrawWritingNotice(Screen& s) {
 
 // Printed where the notice left the cursor, in the notice's colours.
 void ShowWriteError(Screen& s) {
-    s.PrintText("Error writing TANVERON.CFG");
+    s.PrintText(kConfigWriteError);
     s.PrintRaw("\r\n");
     s.ResetColour();
 }
@@ -85,31 +86,19 @@ void DrawConfirmationBox(Screen& s) {
     s.FillRect({16, 5, 40, 1}, "\xB0", {Colour::White, Colour::Black});
 }
 
-// A piece of a line of the box: fixed text; a name (a file name or the packet
-// id), shown exactly as it is; or a character of the id, shown as its glyph
-// whatever it is (a tab, a line end or another control included).
-struct Piece {
-    enum class Kind { Fixed, Name, Glyph };
-    Piece(const char* fixed) : text(fixed) {}  // NOLINT(google-explicit-constructor): pieces read as text
-    Piece(std::string_view t, Kind k) : text(t), kind(k) {}
-    std::string_view text;
-    Kind kind = Kind::Fixed;
-};
-
-Piece Name(std::string_view name) { return {name, Piece::Kind::Name}; }
-Piece Glyph(const char& character) { return {std::string_view(&character, 1), Piece::Kind::Glyph}; }
-
-void PrintLine(Screen& s, int row, std::initializer_list<Piece> pieces) {
-    s.Locate(kTextColumn, row);
-    for (const Piece& piece : pieces) {
+// A line of the notice at column 18 of its row: fixed text as the screen
+// prints text, a name as it was typed, a glyph as the cell's character.
+void PrintLine(Screen& s, const NoticeLine& line) {
+    s.Locate(kTextColumn, line.row);
+    for (const NoticePiece& piece : line.pieces) {
         switch (piece.kind) {
-            case Piece::Kind::Fixed:
+            case NoticePiece::Kind::Fixed:
                 s.PrintText(piece.text);
                 break;
-            case Piece::Kind::Name:
+            case NoticePiece::Kind::Name:
                 PrintAsTyped(s, piece.text);
                 break;
-            case Piece::Kind::Glyph:
+            case NoticePiece::Kind::Glyph:
                 for (char c : piece.text) s.PutCell(static_cast<std::uint8_t>(c), kNotice);
                 break;
         }
@@ -118,97 +107,13 @@ void PrintLine(Screen& s, int row, std::initializer_list<Piece> pieces) {
     s.ResetColour();
 }
 
-// Why the packet id names no file, on rows 9 and 10; each ends by saying
-// where to change it, which row 11 finishes.
-void PrintIdProblem(Screen& s, const PacketIdCheck& check, std::string_view id) {
-    const Piece character = Glyph(check.character);
-    switch (check.problem) {
-        case PacketIdProblem::NoAnswer:
-            PrintLine(s, 9, {"packet ID has not been answered. Please give"});
-            PrintLine(s, 10, {"it 1 to 8 letters or digits in the"});
-            return;
-        case PacketIdProblem::TooLong:
-            PrintLine(s, 9, {"packet ID is longer than the 8 characters of"});
-            PrintLine(s, 10, {"a DOS file name. Please change it in the"});
-            return;
-        case PacketIdProblem::Character:
-            PrintLine(s, 9, {"packet ID holds \"", character, "\", which a DOS file name"});
-            PrintLine(s, 10, {"cannot hold. Please change it in the"});
-            return;
-        case PacketIdProblem::Option:
-            PrintLine(s, 9, {"packet ID begins with \"", character, "\", which an archiver"});
-            PrintLine(s, 10, {"reads as an option. Please change it in the"});
-            return;
-        case PacketIdProblem::FileList:
-            PrintLine(s, 9, {"packet ID begins with \"", character, "\", which an archiver"});
-            PrintLine(s, 10, {"reads as a file list. Please change it in the"});
-            return;
-        case PacketIdProblem::DeviceName:
-            PrintLine(s, 9, {"packet ID \"", Name(id), "\" names a DOS device, not a"});
-            PrintLine(s, 10, {"file. Please change it in the"});
-            return;
-        case PacketIdProblem::None:
-            return;
-    }
-}
-
-void PrintNotice(Screen& s, const SaveOutcome& outcome, const std::string& id) {
-    const std::string_view app = outcome.appFileName;
-    const std::string_view archive = outcome.archiver ? std::string_view(outcome.archiver->archiveName) : "";
-    switch (outcome.result) {
-        case SaveResult::Packed:
-            PrintLine(s, 7, {"Your application information has been saved."});
-            PrintLine(s, 8, {"A file named ", Name(archive), " was created and"});
-            PrintLine(s, 9, {"contains ", Name(id), ".APP.  Please forward"});
-            PrintLine(s, 10, {"this file per instructions contained in the"});
-            PrintLine(s, 11, {"Official Tanveron Information Packet."});
-            return;
-        case SaveResult::Copied:
-            PrintLine(s, 7, {"Your application information has been saved."});
-            PrintLine(s, 8, {"A file named ", Name(id), ".APP was created"});
-            PrintLine(s, 9, {"which contains contains your application. "});
-            PrintLine(s, 10, {"Please this file per instructions contained"});
-            PrintLine(s, 11, {"in the Official Tanveron Information Packet."});
-            return;
-        case SaveResult::NotPacked:
-            PrintLine(s, 7, {"Your application information has been saved."});
-            PrintLine(s, 8, {"A file named ", Name(app), " was created, but it"});
-            PrintLine(s, 9, {"could not be packed into ", Name(archive), ". Please"});
-            PrintLine(s, 10, {"forward ", Name(app), " per instructions in the"});
-            PrintLine(s, 11, {"Official Tanveron Information Packet."});
-            return;
-        case SaveResult::AppFileNotMade:
-            PrintLine(s, 7, {"Your answers have been saved in TANVERON.CFG,"});
-            PrintLine(s, 8, {"but the application file ", Name(app), " could"});
-            PrintLine(s, 9, {"not be made, so there is no file to forward."});
-            PrintLine(s, 10, {"Please check the disk and this folder, then"});
-            PrintLine(s, 11, {"save again."});
-            return;
-        case SaveResult::AppFileReadOnly:
-            PrintLine(s, 7, {"Your answers have been saved in TANVERON.CFG,"});
-            PrintLine(s, 8, {"but the application file ", Name(app), " could"});
-            PrintLine(s, 9, {"not be made: the old one is read-only and is"});
-            PrintLine(s, 10, {"left as it was. Please make it writable, then"});
-            PrintLine(s, 11, {"save again."});
-            return;
-        case SaveResult::IdRefused:
-            PrintLine(s, 7, {"Your answers have been saved in TANVERON.CFG,"});
-            PrintLine(s, 8, {"but no application file was made: the .QWK"});
-            PrintIdProblem(s, outcome.packetId, id);
-            PrintLine(s, 11, {"System Information form and save again."});
-            return;
-        case SaveResult::ConfigNotWritten:
-            return;
-    }
-}
-
 // Shows the box with the notice of the outcome and waits for a keystroke.
 void Confirm(Services& ui, const SaveOutcome& outcome, const std::string& id) {
     Screen& s = ui.screen;
     DrawConfirmationBox(s);
     s.SetColour(kNotice);
-    PrintNotice(s, outcome, id);
-    PrintLine(s, 13, {"        Press any key to continue."});
+    for (const NoticeLine& line : SaveNotice(outcome, id)) PrintLine(s, line);
+    PrintLine(s, {13, {"        Press any key to continue."}});
     s.PrintRaw("\n");
     ui.keyboard.PauseForKey();
 }

@@ -122,19 +122,20 @@ def test_an_application_goes_round_through_json_to_the_same_file(binary, packed,
         assert out.splitlines()[:2] == ["Your application information has been saved.",
                                         "A file named %s was created and" % archive], out
         made = application_in(source, archive)
-        assert read(other, "RUSTY01.APP") == made, "the application file is the one the archive holds"
+        # The archiver moves the application file into the archive.
+        assert application_in(other, archive) == made, "the application file is the one the archive holds"
         assert read(other, "TANVERON.CFG") == made
-        assert application_in(other, archive) == made
     finally:
         remove_folder(other)
 
 
 def test_an_application_file_and_standard_input_go_round_too(binary, packed, folder):
     app = application_in(packed["zip"], "RUSTY01.ZIP")
-    status, out, err = run(binary, ["--save", "-"], cwd=folder, stdin=app)
+    status, out, err = run(binary, ["--save", "-"], cwd=folder, stdin=app, path=[pkzip_dir(), "/usr/bin", "/bin"])
     assert (status, err) == (0, ""), (out, err)
     assert out.startswith("Your application information has been saved.\n"), out
-    assert read(folder, "RUSTY01.APP") == app
+    assert read(folder, "TANVERON.CFG") == app
+    assert application_in(folder, "RUSTY01.ZIP") == app
 
 
 def every_answer_json():
@@ -240,3 +241,17 @@ def test_refused_answers_write_nothing_and_name_their_lines(binary, folder):
         "tanveron: the answers were refused: nothing was written",
     ], err
     assert folder_state(folder) == before
+
+
+def test_a_save_is_refused_while_the_program_runs_in_the_folder_but_a_dry_run_is_not(binary, folder):
+    with open(os.path.join(folder, "answers.json"), "w") as f:
+        f.write(every_answer_json())
+    with TmuxSession(binary=binary, folder=folder) as s:
+        s.wait_for(screens.MAIN_MENU)
+        before = folder_state(folder)
+        status, out, err = run(binary, ["--save", "answers.json"], cwd=folder)
+        assert (status, out) == (1, ""), (out, err)
+        assert "another tanveron" in err and "is running in this folder" in err, err
+        assert folder_state(folder) == before
+        status, out, err = run(binary, ["--save", "answers.json", "--dry-run"], cwd=folder)
+        assert (status, err) == (0, ""), "a dry run writes nothing, so it runs: " + err
