@@ -23,11 +23,14 @@ using Json = nlohmann::json;
 // The bytes as the parser reads them, each step recorded in `reached`.
 class TrackedBytes {
 public:
+    // The names std::iterator_traits reads.
+    // NOLINTBEGIN(readability-identifier-naming)
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
     using reference = const char&;
+    // NOLINTEND(readability-identifier-naming)
 
     TrackedBytes(const char* at, const char** reached) : at_(at), reached_(reached) {}
     reference operator*() const { return *at_; }
