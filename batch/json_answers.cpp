@@ -205,7 +205,7 @@ public:
     }
 
 private:
-    // What the value being read stands in: the whole file (no level), the
+    // What the value being read stands in: the whole file, the
     // array of applications, the application's object, or a value already
     // refused, whose parts are passed over.
     enum class Level { Top, List, Application, Skipped };
