@@ -116,12 +116,7 @@ bool WriteOut(std::FILE* out, const std::string& text, const Messages& messages)
 }
 
 // A line of the box as plain text: its names and glyphs in UTF-8.
-std::string PlainLine(const NoticeLine& line) {
-    std::string text;
-    for (const NoticePiece& piece : line.pieces)
-        text += piece.kind == NoticePiece::Kind::Fixed ? std::string(piece.text) : Cp437ToUtf8(piece.text);
-    return text;
-}
+std::string PlainLine(const NoticeLine& line) { return Cp437ToUtf8(TextOf(line)); }
 
 std::string PlainLines(const std::vector<NoticeLine>& lines) {
     std::string text;
@@ -204,7 +199,7 @@ int Save(const AppRecord& record, const Environment& env, const Messages& messag
         outcome = SaveApplicationFiles(record, env, frontEnd);
     }
     if (!outcome.ConfigWritten()) {
-        messages.Say(std::string(kConfigWriteError) + ": nothing was saved");
+        messages.Say(std::string(kWriteError) + ": nothing was saved");
         return kNotSaved;
     }
     std::string said = PlainLines(SaveNotice(outcome, record.qwkId));

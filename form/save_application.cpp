@@ -1,7 +1,6 @@
 // The screens of the save: the notice while TANVERON.CFG is written, the
 // messages of the steps at the cursor, and the box that says what was made
-// and which file to forward. The saving itself and the box's words are
-// package/'s.
+// and which file to forward. The saving itself is package/'s.
 #include "form/save_application.h"
 
 #include <string>
@@ -16,6 +15,7 @@ namespace tv {
 namespace {
 
 constexpr int kTextColumn = 18;
+constexpr int kNoticeRow = 7, kClosingRow = 13;  // row 12 stays empty
 constexpr Colours kNotice{Colour::Yellow, Colour::Red};
 constexpr Rect kWritingBox{26, 5, 24, 3};
 
@@ -65,14 +65,14 @@ void DrawWritingNotice(Screen& s) {
     s.FillRect({28, 8, 24, 1}, kShadowFill, kShadowColours);
     s.SetColour({Colour::BrightWhite, Colour::Blue});
     s.Locate(28, 6);
-    s.PrintText("Writing TANVERON.CFG");
+    s.PrintText(kWritingNotice);
     s.PrintRaw("\r\n");
     s.ResetColour();
 }
 
 // Printed where the notice left the cursor, in the notice's colours.
 void ShowWriteError(Screen& s) {
-    s.PrintText(kConfigWriteError);
+    s.PrintText(kWriteError);
     s.PrintRaw("\r\n");
     s.ResetColour();
 }
@@ -86,11 +86,9 @@ void DrawConfirmationBox(Screen& s) {
     s.FillRect({16, 5, 40, 1}, "\xB0", {Colour::White, Colour::Black});
 }
 
-// A line of the notice at column 18 of its row: fixed text as the screen
-// prints text, a name as it was typed, a glyph as the cell's character.
-void PrintLine(Screen& s, const NoticeLine& line) {
-    s.Locate(kTextColumn, line.row);
-    for (const NoticePiece& piece : line.pieces) {
+void PrintLine(Screen& s, int row, const NoticeLine& pieces) {
+    s.Locate(kTextColumn, row);
+    for (const NoticePiece& piece : pieces) {
         switch (piece.kind) {
             case NoticePiece::Kind::Fixed:
                 s.PrintText(piece.text);
@@ -107,13 +105,19 @@ void PrintLine(Screen& s, const NoticeLine& line) {
     s.ResetColour();
 }
 
+// The notice of the outcome, on the rows from 7 down.
+void PrintNotice(Screen& s, const SaveOutcome& outcome, const std::string& id) {
+    int row = kNoticeRow;
+    for (const NoticeLine& line : SaveNotice(outcome, id)) PrintLine(s, row++, line);
+}
+
 // Shows the box with the notice of the outcome and waits for a keystroke.
 void Confirm(Services& ui, const SaveOutcome& outcome, const std::string& id) {
     Screen& s = ui.screen;
     DrawConfirmationBox(s);
     s.SetColour(kNotice);
-    for (const NoticeLine& line : SaveNotice(outcome, id)) PrintLine(s, line);
-    PrintLine(s, {13, {"        Press any key to continue."}});
+    PrintNotice(s, outcome, id);
+    PrintLine(s, kClosingRow, {kSaveBoxClosing});
     s.PrintRaw("\n");
     ui.keyboard.PauseForKey();
 }

@@ -1,6 +1,4 @@
-// The notice's words, a case for each outcome of the save and for each reason
-// a packet id names no file. Every line fits the confirmation box: 45
-// characters from its column 18.
+// The words of the save.
 #include "package/save_notice.h"
 
 namespace tv {
@@ -10,46 +8,38 @@ namespace {
 NoticePiece Name(std::string_view name) { return {name, NoticePiece::Kind::Name}; }
 NoticePiece Glyph(const char& character) { return {std::string_view(&character, 1), NoticePiece::Kind::Glyph}; }
 
-// Rows 9 and 10 say why; each ends by saying where to change the id, which row
-// 11 finishes.
-void AddIdProblem(std::vector<NoticeLine>& lines, const PacketIdCheck& check, const std::string& id) {
+// Why the packet id names no file, on the box's third and fourth lines; each
+// ends by saying where to change it, which the fifth finishes.
+std::vector<NoticeLine> IdProblem(const PacketIdCheck& check, const std::string& id) {
     const NoticePiece character = Glyph(check.character);
     switch (check.problem) {
         case PacketIdProblem::NoAnswer:
-            lines.push_back({9, {"packet ID has not been answered. Please give"}});
-            lines.push_back({10, {"it 1 to 8 letters or digits in the"}});
-            break;
+            return {{"packet ID has not been answered. Please give"}, {"it 1 to 8 letters or digits in the"}};
         case PacketIdProblem::TooLong:
-            lines.push_back({9, {"packet ID is longer than the 8 characters of"}});
-            lines.push_back({10, {"a DOS file name. Please change it in the"}});
-            break;
+            return {{"packet ID is longer than the 8 characters of"}, {"a DOS file name. Please change it in the"}};
         case PacketIdProblem::Character:
-            lines.push_back({9, {"packet ID holds \"", character, "\", which a DOS file name"}});
-            lines.push_back({10, {"cannot hold. Please change it in the"}});
-            break;
+            return {{"packet ID holds \"", character, "\", which a DOS file name"},
+                    {"cannot hold. Please change it in the"}};
         case PacketIdProblem::Option:
-            lines.push_back({9, {"packet ID begins with \"", character, "\", which an archiver"}});
-            lines.push_back({10, {"reads as an option. Please change it in the"}});
-            break;
+            return {{"packet ID begins with \"", character, "\", which an archiver"},
+                    {"reads as an option. Please change it in the"}};
         case PacketIdProblem::FileList:
-            lines.push_back({9, {"packet ID begins with \"", character, "\", which an archiver"}});
-            lines.push_back({10, {"reads as a file list. Please change it in the"}});
-            break;
+            return {{"packet ID begins with \"", character, "\", which an archiver"},
+                    {"reads as a file list. Please change it in the"}};
         case PacketIdProblem::DeviceName:
-            lines.push_back({9, {"packet ID \"", Name(id), "\" names a DOS device, not a"}});
-            lines.push_back({10, {"file. Please change it in the"}});
-            break;
+            return {{"packet ID \"", Name(id), "\" names a DOS device, not a"}, {"file. Please change it in the"}};
         case PacketIdProblem::None:
-            return;
+            break;
     }
-    lines.push_back({11, {"System Information form and save again."}});
+    return {{}, {}};
 }
 
 }  // namespace
 
 std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id) {
-    std::vector<NoticeLine> lines;
-    AddIdProblem(lines, check, id);
+    if (check.Usable()) return {};
+    std::vector<NoticeLine> lines = IdProblem(check, id);
+    lines.push_back({"System Information form and save again."});
     return lines;
 }
 
@@ -58,45 +48,51 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
     const std::string_view archive = outcome.archiver ? std::string_view(outcome.archiver->archiveName) : "";
     switch (outcome.result) {
         case SaveResult::Packed:
-            return {{7, {"Your application information has been saved."}},
-                    {8, {"A file named ", Name(archive), " was created and"}},
-                    {9, {"contains ", Name(id), ".APP.  Please forward"}},
-                    {10, {"this file per instructions contained in the"}},
-                    {11, {"Official Tanveron Information Packet."}}};
+            return {{"Your application information has been saved."},
+                    {"A file named ", Name(archive), " was created and"},
+                    {"contains ", Name(id), ".APP.  Please forward"},
+                    {"this file per instructions contained in the"},
+                    {"Official Tanveron Information Packet."}};
         case SaveResult::Copied:
-            return {{7, {"Your application information has been saved."}},
-                    {8, {"A file named ", Name(id), ".APP was created"}},
-                    {9, {"which contains contains your application. "}},
-                    {10, {"Please this file per instructions contained"}},
-                    {11, {"in the Official Tanveron Information Packet."}}};
+            return {{"Your application information has been saved."},
+                    {"A file named ", Name(id), ".APP was created"},
+                    {"which contains contains your application. "},
+                    {"Please this file per instructions contained"},
+                    {"in the Official Tanveron Information Packet."}};
         case SaveResult::NotPacked:
-            return {{7, {"Your application information has been saved."}},
-                    {8, {"A file named ", Name(app), " was created, but it"}},
-                    {9, {"could not be packed into ", Name(archive), ". Please"}},
-                    {10, {"forward ", Name(app), " per instructions in the"}},
-                    {11, {"Official Tanveron Information Packet."}}};
+            return {{"Your application information has been saved."},
+                    {"A file named ", Name(app), " was created, but it"},
+                    {"could not be packed into ", Name(archive), ". Please"},
+                    {"forward ", Name(app), " per instructions in the"},
+                    {"Official Tanveron Information Packet."}};
         case SaveResult::AppFileNotMade:
-            return {{7, {"Your answers have been saved in TANVERON.CFG,"}},
-                    {8, {"but the application file ", Name(app), " could"}},
-                    {9, {"not be made, so there is no file to forward."}},
-                    {10, {"Please check the disk and this folder, then"}},
-                    {11, {"save again."}}};
+            return {{"Your answers have been saved in TANVERON.CFG,"},
+                    {"but the application file ", Name(app), " could"},
+                    {"not be made, so there is no file to forward."},
+                    {"Please check the disk and this folder, then"},
+                    {"save again."}};
         case SaveResult::AppFileReadOnly:
-            return {{7, {"Your answers have been saved in TANVERON.CFG,"}},
-                    {8, {"but the application file ", Name(app), " could"}},
-                    {9, {"not be made: the old one is read-only and is"}},
-                    {10, {"left as it was. Please make it writable, then"}},
-                    {11, {"save again."}}};
+            return {{"Your answers have been saved in TANVERON.CFG,"},
+                    {"but the application file ", Name(app), " could"},
+                    {"not be made: the old one is read-only and is"},
+                    {"left as it was. Please make it writable, then"},
+                    {"save again."}};
         case SaveResult::IdRefused: {
-            std::vector<NoticeLine> lines = {{7, {"Your answers have been saved in TANVERON.CFG,"}},
-                                             {8, {"but no application file was made: the .QWK"}}};
-            AddIdProblem(lines, outcome.packetId, id);
+            std::vector<NoticeLine> lines = {{"Your answers have been saved in TANVERON.CFG,"},
+                                             {"but no application file was made: the .QWK"}};
+            for (NoticeLine& line : PacketIdProblemNotice(outcome.packetId, id)) lines.push_back(std::move(line));
             return lines;
         }
         case SaveResult::ConfigNotWritten:
-            return {};
+            break;
     }
     return {};
+}
+
+std::string TextOf(const NoticeLine& line) {
+    std::string text;
+    for (const NoticePiece& piece : line) text += piece.text;
+    return text;
 }
 
 }  // namespace tv

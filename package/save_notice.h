@@ -1,6 +1,6 @@
-// The words that close a save: what was made and which file to forward, or
-// why there is none. The screens set them in the confirmation box, row by
-// row; a front end without a screen prints them as lines.
+// The words of the save, whatever front end shows them: the notice while
+// TANVERON.CFG is written, the error when it cannot be, and the lines of the
+// box that says what the save made and which file to forward.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,9 +10,14 @@
 
 namespace tv {
 
-// A piece of a line: fixed text; a name (a file name or the packet id), shown
-// exactly as it is; or a character of the id, shown as its glyph whatever it
-// is (a tab, a line end or another control included).
+inline constexpr const char* kWritingNotice = "Writing TANVERON.CFG";
+inline constexpr const char* kWriteError = "Error writing TANVERON.CFG";
+// The box's last line, one empty line below its notice.
+inline constexpr const char* kSaveBoxClosing = "        Press any key to continue.";
+
+// A piece of a line of the box: fixed text; a name (a file name or the packet
+// id), shown exactly as it is; or a character of the id, shown as its glyph
+// whatever it is (a tab, a line end or another control included).
 struct NoticePiece {
     enum class Kind { Fixed, Name, Glyph };
     NoticePiece(const char* fixed) : text(fixed) {}  // NOLINT(google-explicit-constructor): pieces read as text
@@ -20,22 +25,19 @@ struct NoticePiece {
     std::string_view text;
     Kind kind = Kind::Fixed;
 };
+using NoticeLine = std::vector<NoticePiece>;
 
-// One line of the notice, on its row of the box.
-struct NoticeLine {
-    int row;
-    std::vector<NoticePiece> pieces;
-};
-
-// What the save says when TANVERON.CFG cannot be written.
-inline constexpr std::string_view kConfigWriteError = "Error writing TANVERON.CFG";
-
-// What the save made, rows 7 to 11; nothing when TANVERON.CFG could not be
-// written (the save says so on its own). The pieces look into the outcome and
-// the id, which must outlive them.
+// The box's notice of what the save made: five lines, for its rows one below
+// the other (none when TANVERON.CFG could not be written). The pieces show
+// parts of the outcome and of the id, which must outlive them.
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id);
-// Why the packet id names no file and where to change it, rows 9 to 11. The
-// pieces look into the check and the id.
+
+// Why the packet id names no file and where to change it: the notice's last
+// three lines when the save refuses the id (none for a usable one). The
+// pieces show parts of the check and of the id.
 std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id);
+
+// The line's text as it stands: every piece's bytes, one after the other.
+std::string TextOf(const NoticeLine& line);
 
 }  // namespace tv
