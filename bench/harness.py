@@ -39,7 +39,7 @@ from harness.proc import find_program  # noqa: E402
 from harness import screens  # noqa: E402
 from harness.pty import CLOCK_TICKS, PtyProcess  # noqa: E402
 from harness.waiting import Timeout  # noqa: E402
-from throttle import ThrottledPty  # noqa: E402
+from throttle import LinkPty, ThrottledPty  # noqa: E402
 
 MENU_ITEMS = ["1", "Examine Information Packet", "2", "History of Tanveron",
               "3", "Generate Application Form", "4", "Exit this program"]
@@ -49,6 +49,7 @@ START_QUIET = 0.15   # the same after start-up
 IDLE_SECONDS = 10
 ROUNDS = 5           # rounds of every timed case; the table shows the median and the spread
 SLOW_RATES = (2500, 20000)  # bytes a second of the slow terminals
+LINK_TIME_BOUNDS = {2500: 1.2, 20000: 1.0}  # Nonstop over a link: at most this times less's time
 SCREEN_BYTES = 2000  # one full screen of text, for the slow-terminal byte bound
 PACE_SECONDS = 0.1   # a reader's pause at the More prompt before answering
 
@@ -512,10 +513,12 @@ class Bench:
                                  "1 KB: %d KiB" % hwm_small, ratio_text(hwm_big, hwm_small), hwm_big <= 1.10 * hwm_small))
 
     # --- the pager against less reaching the end of the same file
-    def less_to_end(self, path, rate=None, timeout=600):
+    def less_to_end(self, path, rate=None, timeout=600, link=False):
         """less +G from its start until it shows the end of the file: returns
         (seconds, bytes, CPU seconds)."""
-        if rate:
+        if rate and link:
+            p = LinkPty(["less", "+G", path], self.work, rate, env=less_environment())
+        elif rate:
             p = ThrottledPty(["less", "+G", path], self.work, rate, env=less_environment())
         else:
             p = PtyProcess(["less", "+G", path], self.work, emulate=False, env=less_environment())
@@ -541,6 +544,46 @@ class Bench:
             p.wait_until(lambda: b"to continue" in p.tail, "closing prompt", timeout)
             last = p.wait_quiet(QUIET, timeout, since=sent)
             return last - sent, p.total_bytes - n0, p.io_counter("syscw") - w0
+
+    def nonstop_link(self, history, rate, timeout=600):
+        """Nonstop over a slow link without flow control: from the key N (the
+        first page has arrived) until the closing prompt has: (seconds, bytes,
+        write calls, requests answered)."""
+        folder = self.folder("link-%d" % os.path.getsize(history), history)
+        with LinkPty([self.bin], folder, rate, emulate=True, env=bench_environment()) as p:
+            p.settle(lambda: self.main_menu_shown(p), START_QUIET, timeout=120, what="main menu")
+            p.send("h")
+            p.wait_until(lambda: b"onstop" in p.tail, "first page", 120)
+            p.wait_quiet(QUIET, 120)
+            n0, w0, a0 = p.total_bytes, p.io_counter("syscw"), p.answers
+            p.tail = b""
+            sent = p.send("n")
+            p.wait_until(lambda: b"to continue" in p.tail, "closing prompt", timeout)
+            last = p.wait_quiet(QUIET, timeout, since=sent)
+            return last - sent, p.total_bytes - n0, p.io_counter("syscw") - w0, p.answers - a0
+
+    def run_link(self, files):
+        """Nonstop against less +G over slow links without flow control."""
+        if not have("less"):
+            return
+        for rate in SLOW_RATES:
+            for path in files:
+                ours = [self.nonstop_link(path, rate) for _ in range(ROUNDS)]
+                theirs = [self.less_to_end(path, rate, link=True) for _ in range(ROUNDS)]
+                t, b = median([r[0] for r in ours]), median([r[1] for r in ours])
+                lt, lb = median([r[0] for r in theirs]), median([r[1] for r in theirs])
+                bound = LINK_TIME_BOUNDS[rate]
+                self.rows.append(Row(
+                    "Slow link %.1f KB/s without flow control (SSH), the terminal answering, Nonstop %.0f MB to "
+                    "the end (median of %d) <= %.1f x less +G, bytes <= 1.5 x less" % (
+                        rate / 1000, os.path.getsize(path) / 1e6, ROUNDS, bound),
+                    "%s ms, %s B, %s writes, %s answers" % (
+                        spread([r[0] for r in ours], 1000), spread([r[1] for r in ours]),
+                        spread([r[2] for r in ours]), spread([r[3] for r in ours])),
+                    "less +G %s ms, %s B" % (spread([r[0] for r in theirs], 1000), spread([r[1] for r in theirs])),
+                    ratio_text(t, lt) + " less; bytes " + ratio_text(b, lb),
+                    t <= bound * lt and b <= 1.5 * lb))
+                print("harness: link %d B/s %s done" % (rate, os.path.basename(path)), file=sys.stderr)
 
     def run_slow(self, files, busy=0):
         """Nonstop against less +G through throttled terminals."""
@@ -603,12 +646,12 @@ class Bench:
         lt = median([r[0] for r in theirs]) if theirs else None
         cat = self.cat_time(big) if have("cat") else None
         self.rows.append(Row(
-            "Pager Nonstop, %.0f MB, key N to closing prompt (median of %d) <= 0.5 x less +G to the end" % (
+            "Pager Nonstop, %.0f MB, key N to closing prompt (median of %d) <= 0.2 x less +G to the end" % (
                 os.path.getsize(big) / 1e6, ROUNDS),
             "%s ms (CPU %s s)" % (spread([r[1] for r in ours], 1000), spread([r[2] for r in ours], 1, 2)),
             "less +G %s ms (CPU %s s); cat (reference) %s ms" % (
                 spread([r[0] for r in theirs], 1000), spread([r[2] for r in theirs], 1, 2), fmt(ms(cat), 0)),
-            ratio_text(t, lt) + " less", None if lt is None else t <= 0.5 * lt))
+            ratio_text(t, lt) + " less", None if lt is None else t <= 0.2 * lt))
         _, _, _, hwm_small = self.pager_nonstop(small, 60)
         hwm = [r[3] for r in ours]
         top = max(hwm + ([self.big_hwm[1]] if self.big_hwm else []))
@@ -701,14 +744,14 @@ def main():
     ap.add_argument("--markdown", action="store_true", help="print the table in Markdown")
     ap.add_argument("--markdown-file", default="", help="also write the table in Markdown to this file")
     ap.add_argument("--only", default="",
-                    help="comma list of parts: menus,typing,startup,idle,pager,cpu,pace,slow,slow-busy,many")
+                    help="comma list of parts: menus,typing,startup,idle,pager,cpu,pace,slow,link,slow-busy,many")
     args = ap.parse_args()
 
     binary = os.path.abspath(args.bin)
     if not os.access(binary, os.X_OK):
         sys.exit("harness: no program at %s (build it first)" % binary)
     parts = set(filter(None, args.only.split(","))) or {"menus", "typing", "startup", "idle", "pager", "cpu", "pace",
-                                                         "slow", "slow-busy", "many"}
+                                                         "slow", "link", "slow-busy", "many"}
     work = tempfile.mkdtemp(prefix="tanveron-bench-")
     try:
         small = os.path.join(work, "small.txt")
@@ -718,7 +761,7 @@ def main():
         two = os.path.join(work, "two.txt")
         write_text_file(two, 2 * 1000 * 1000)
         cpu_file = None
-        if parts & {"cpu", "slow", "slow-busy"}:
+        if parts & {"cpu", "slow", "slow-busy", "link"}:
             cpu_file = os.path.join(work, "cpu.txt")
             write_text_file(cpu_file, args.cpu_mb * 1000 * 1000)
         big = None
@@ -738,6 +781,7 @@ def main():
                  ("cpu", lambda: bench.run_cpu(two, cpu_file)),
                  ("pace", lambda: bench.run_pace(medium)),
                  ("slow", lambda: bench.run_slow([medium, cpu_file])),
+                 ("link", lambda: bench.run_link([medium, cpu_file])),
                  ("slow-busy", lambda: bench.run_slow([medium, cpu_file], busy=args.busy)),
                  ("many", bench.run_many)]
         for name, step in steps:

@@ -56,8 +56,9 @@ BENCHMARK(BM_ExpandVariablesAndCodes);
 void BM_PrintTextScrolling(benchmark::State& state) {
     tv::HeadlessDisplay display;
     tv::FakeClock clock;
+    tv::FramePacer pacer(clock);
     tv::Environment env;
-    tv::Screen screen(display, clock, env);
+    tv::Screen screen(display, pacer, clock, env);
     screen.ClearScreen(kWhiteOnBlack);
     screen.Locate(1, tv::kRows);
     const std::string line = PlainLine(7);
@@ -72,9 +73,10 @@ BENCHMARK(BM_PrintTextScrolling);
 void BM_PrintTextTags(benchmark::State& state) {
     tv::HeadlessDisplay display;
     tv::FakeClock clock;
+    tv::FramePacer pacer(clock);
     tv::Environment env;
     env.Set("COMSPEC", "C:\\COMMAND.COM");
-    tv::Screen screen(display, clock, env);
+    tv::Screen screen(display, pacer, clock, env);
     screen.ClearScreen(kWhiteOnBlack);
     for (auto _ : state) {
         screen.Locate(1, 5);
@@ -131,7 +133,8 @@ void BM_PagerLoopHeadless(benchmark::State& state) {
     TextFileFixture fixture(static_cast<int>(state.range(0)));
     tv::HeadlessDisplay display;
     tv::SteadyClock clock;
-    tv::Screen screen(display, clock, fixture.Env());
+    tv::FramePacer pacer(clock);
+    tv::Screen screen(display, pacer, clock, fixture.Env());
     std::string line;
     for (auto _ : state) {
         tv::TextFile file;

@@ -1,17 +1,22 @@
-"""A slow terminal for the benchmarks: a pseudo-terminal whose far end takes
-the program's output at a fixed rate (bytes a second), as a slow line with
-flow control does.
+"""Slow terminals for the benchmarks: pseudo-terminals whose far end takes
+the program's output at a fixed rate (bytes a second).
 
-The reader takes whatever the program has written, holds the line (output
+ThrottledPty is a slow line with flow control, whose terminal does not
+answer requests: the reader takes whatever the program has written, holds the line (output
 stopped with tcflow TCOOFF on the terminal, so the program's writes wait and
 poll() reports no POLLOUT) until those bytes have crossed at the rate, then
 lets it go again (TCOON). Every byte is counted at the time it would have
 arrived, so `last_byte_time` is when the far end had the last byte and
 `total_bytes` is what crossed the line. The program can see the line is busy
 exactly as long as it is, as on a serial line with hardware flow control.
+
+LinkPty is a slow link without flow control, as SSH gives, whose terminal
+answers requests as xterm does: the program can always write, and only the
+terminal's answers tell it what has arrived.
 """
 
 import os
+import re
 import select
 import termios
 import time
@@ -99,3 +104,98 @@ class ThrottledPty(PtyProcess):
             except OSError:
                 pass
             self.slave = None
+
+
+class LinkPty(PtyProcess):
+    """A pseudo-terminal behind a slow link without flow control, as SSH gives
+    one: the reader (sshd) takes whatever the program writes as soon as it is
+    written and queues it itself, so the program can always write; the far
+    end receives the queue at `rate` bytes a second, rate / 10 bytes every
+    100 ms. The terminal there answers a primary device attributes request
+    (ESC [ c) and a cursor position request (ESC [ 6 n) as xterm does, when
+    the request reaches it; the answer goes back at once (the way back is
+    idle). `total_bytes` and `last_byte_time` count what has reached the far
+    end, `answers` the requests answered."""
+
+    TICK = 0.1
+    DEVICE_ATTRIBUTES = re.compile(rb"\x1b\[0?c")
+    CURSOR_POSITION = re.compile(rb"\x1b\[6n")
+    REQUEST = re.compile(rb"\x1b\[0?c|\x1b\[6n")
+    ATTRIBUTES_ANSWER = b"\x1b[?62;22c"  # a VT220 with colour, as xterm says
+
+    def __init__(self, argv, cwd, rate, emulate=True, env=None):
+        self.per_tick = max(1, int(rate * self.TICK))
+        self.queue = bytearray()
+        self.carry = b""  # the end of what has arrived, in case a request is cut there
+        self.answers = 0
+        self.next_tick = None
+        super().__init__(argv, cwd, env, emulate=emulate)
+        self.next_tick = self.start_time + self.TICK
+
+    def _arrive(self, data, when):
+        """Bytes reach the far end: they are taken as seen there, and every
+        request among them is answered once what comes before it is shown."""
+        scanned = self.carry + data
+        offset = len(self.carry)
+        done = 0
+        for request in self.REQUEST.finditer(scanned):
+            if request.end() <= offset:
+                continue
+            end = request.end() - offset
+            self._take(data[done:end], when)
+            done = end
+            self._answer(request.group())
+        self._take(data[done:], when)
+        self.carry = scanned[-8:]
+
+    def _answer(self, request):
+        if self.DEVICE_ATTRIBUTES.fullmatch(request):
+            answer = self.ATTRIBUTES_ANSWER
+        else:
+            column, row = self.screen().cursor() if self.emulate else (1, 1)
+            answer = b"\x1b[%d;%dR" % (row, column)
+        self.answers += 1
+        try:
+            os.write(self.fd, answer)
+        except OSError:
+            pass
+
+    def _deliver(self, now):
+        moved = False
+        while self.next_tick <= now:
+            if self.queue:
+                data = bytes(self.queue[:self.per_tick])
+                del self.queue[:self.per_tick]
+                self._arrive(data, self.next_tick)
+                moved = True
+            self.next_tick += self.TICK
+        return moved
+
+    def pump(self, timeout):
+        if self.eof and not self.queue:
+            return False
+        moved = self._deliver(time.perf_counter())
+        wait = max(timeout, 0)
+        if self.queue:
+            wait = min(wait, max(0.0, self.next_tick - time.perf_counter()))
+        ready = []
+        if not self.eof:
+            ready, _, _ = select.select([self.fd], [], [], wait)
+        elif wait > 0:
+            time.sleep(wait)
+        got = False
+        while ready:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            except OSError:
+                self.eof = True
+                break
+            if not data:
+                self.eof = True
+                break
+            self.queue += data
+            got = True
+        moved = self._deliver(time.perf_counter()) or moved
+        return got or moved or bool(self.queue)

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "text/expand_text.h"
 #include "tui/screen.h"
 
@@ -14,11 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     static tv::FakeClock clock;
     static tv::HeadlessDisplay display;
+    static tv::FramePacer pacer(clock);
     tv::Environment env;
     env.parameters = {"tanveron", "one"};
     env.Set("SYSOP", "Bob <red>");
     display.monochrome = (data[0] & 1) != 0;
-    tv::Screen screen(display, clock, env);
+    tv::Screen screen(display, pacer, clock, env);
     screen.DetectDisplay();
     screen.SetColour({static_cast<tv::Colour>(data[0] >> 4), static_cast<tv::Colour>(data[1] & 7)});
     screen.Locate(1 + data[1] % 80, 1 + data[2] % 25);

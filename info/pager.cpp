@@ -118,9 +118,39 @@ ScreenEnd Pager::ShowNotFound() {
 
 void Pager::ShowNextLine() {
     Screen& screen = ui_.screen;
-    ReadLine(pagerFile_, pagerLine_);  // a failed read shows as an empty line
+    lastRead_ = (heldFirst_ + heldCount_) % lines_.size();
+    std::string& line = lines_[lastRead_];
+    ReadLine(pagerFile_, line);  // a failed read shows as an empty line
+    const std::string_view shown = std::string_view(line).substr(0, kShownWidth);
     screen.SetColour(kText);
-    PrintLine(screen, std::string_view(pagerLine_).substr(0, kShownWidth));
+    if (CanHold(shown)) {
+        // Held back; with a screen's height less one of lines after it, the
+        // oldest held line would have scrolled off before any frame showed it.
+        if (heldCount_ + 1 < static_cast<std::size_t>(screen.Size().rows)) ++heldCount_;
+        else heldFirst_ = (heldFirst_ + 1) % lines_.size();
+        return;
+    }
+    LayOutHeldLines();
+    PrintLine(screen, shown);
+}
+
+bool Pager::CanHold(std::string_view shown) {
+    // Each such line would be printed on a blank bottom row in the text's
+    // colour and leave one behind as it scrolls up, so a line dropped unseen
+    // changes nothing but the row it scrolls away, and the held lines laid
+    // out on that row when a frame is due give the screen all of them would
+    // have given.
+    Screen& screen = ui_.screen;
+    return nonStop_ && screen.PrintsAsIs(shown) && (heldCount_ > 0 || screen.AtBlankBottomRow());
+}
+
+void Pager::LayOutHeldLines() {
+    Screen& screen = ui_.screen;
+    for (; heldCount_ > 0; --heldCount_) {
+        screen.SetColour(kText);
+        PrintLine(screen, std::string_view(lines_[heldFirst_]).substr(0, kShownWidth));
+        heldFirst_ = (heldFirst_ + 1) % lines_.size();
+    }
 }
 
 ScreenEnd Pager::ShowClosingPrompt() {
@@ -162,8 +192,12 @@ ScreenEnd Pager::Run() {
         // The page-full test comes first: a full last page still gets its prompt.
         if (AtEndOfFile(pagerFile_)) stopPaging_ = true;
         // Non-stop output is shown running at frame rate, not line by line.
-        screen.PresentIfDue();
+        if (screen.FrameDue()) {
+            LayOutHeldLines();
+            screen.Present();
+        }
     }
+    LayOutHeldLines();
 
     CloseTextFile(pagerFile_);
     screen.HideCursor();

@@ -1,5 +1,6 @@
 // The text file pager: shows a text file a page at a time with a More prompt.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,17 +22,30 @@ public:
     void MorePrompt();
 
     // The line read last, for checking that paging stopped where it should.
-    const std::string& LastLineRead() const { return pagerLine_; }
+    const std::string& LastLineRead() const { return lines_[lastRead_]; }
 
 private:
     ScreenEnd ShowNotFound();
     void ShowNextLine();
+    // Whether the line just read can wait to be laid out: while Nonstop runs
+    // ahead of the terminal, a line that prints as it is, on a bottom row
+    // that scrolling leaves blank.
+    bool CanHold(std::string_view shown);
+    // Lays out the lines held back, the oldest first.
+    void LayOutHeldLines();
     ScreenEnd ShowClosingPrompt();
 
     Services& ui_;
     std::string viewFileName_;
     TextFile pagerFile_;
-    std::string pagerLine_;
+    // The lines read, as a ring: those held back while Nonstop runs ahead of
+    // the terminal (at most the newest screen's height less one, all that can
+    // still be on the screen when the next frame goes out; older ones have
+    // scrolled off unseen and are never laid out), then room for the next one.
+    std::array<std::string, kRows> lines_;
+    std::size_t heldFirst_ = 0;
+    std::size_t heldCount_ = 0;
+    std::size_t lastRead_ = 0;
     int linesOnPage_ = 0;
     bool stopPaging_ = false;
     bool nonStop_ = false;

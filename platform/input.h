@@ -47,7 +47,8 @@ public:
     // Without waiting: a Ctrl+C (Interrupt) or a request to end that has come,
     // ahead of the keys typed meanwhile, which stay where they are.
     virtual std::optional<InputEvent> TakeUrgent() = 0;
-    // Drops every key the terminal has already sent but nobody has read yet.
+    // Drops every key the terminal has already sent but nobody has read yet,
+    // one still being decoded included.
     virtual void DiscardPendingKeys() = 0;
     // True when the terminal can report the mouse; turns reporting on.
     virtual bool EnableMouse() = 0;

@@ -225,6 +225,11 @@ std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, std::uint64_t n
     return out;
 }
 
+void KeyDecoder::DropHeld() {
+    if (pending_.size() == 1 && pending_[0] == kEsc) pending_.clear();
+    else droppedBytes_ = pending_.size();
+}
+
 std::vector<InputEvent> KeyDecoder::Check(std::uint64_t nowMs) {
     std::vector<InputEvent> out;
     if (!pending_.empty() && nowMs >= lastByteMs_ + static_cast<std::uint64_t>(escapeDelayMs_)) Decode(out, true);
@@ -239,6 +244,7 @@ int KeyDecoder::MsUntilDeadline(std::uint64_t nowMs) const {
 
 void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
     while (!pending_.empty()) {
+        const std::size_t before = out.size();
         std::uint8_t b = static_cast<std::uint8_t>(pending_[0]);
         std::size_t used = 1;
         if (b == 0x1B) {
@@ -254,6 +260,10 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
             DecodePlainByte(out, b);
         }
         if (used == 0) return;  // wait for the rest
+        if (droppedBytes_ > 0) {  // a key begun before the drop
+            out.resize(before);
+            droppedBytes_ -= std::min(used, droppedBytes_);
+        }
         pending_.erase(0, used);
     }
 }
@@ -361,6 +371,10 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& out, bool
         return length;
     }
     Parameters params = ParseParameters(std::string_view(s).substr(2, paramEnd - 2));
+    if ((params.marker == '?' || params.marker == '=') && last == 'c' && paramEnd == i) {
+        ++attributeAnswers_;  // the terminal's answer to the request sent after a frame
+        return length;
+    }
     if (params.marker == '<') {
         if ((last == 'M' || last == 'm') && params.numbers.size() >= 3)
             EmitMouse(out, params.numbers[0], last == 'm', params.numbers[1], params.numbers[2]);

@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends into PC key codes and left-button mouse
-// events. Pure: no I/O and no clock of its own; the caller passes the time of
-// every feed, so Escape alone (after a short pause) versus an escape sequence,
-// and sequences split across reads, are worked out without sleeping.
+// events; the terminal's answers to the primary device attributes request
+// are counted, never taken for keys. Pure: no I/O and no clock of its own; the
+// caller passes the time of every feed, so Escape alone (after a short pause)
+// versus an escape sequence, and sequences split across reads, are worked out
+// without sleeping.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -60,6 +62,19 @@ public:
     int MsUntilDeadline(std::uint64_t nowMs) const;
     // True while bytes of an incomplete sequence are held back.
     bool HasPending() const { return !pending_.empty(); }
+    // Drops the key whose bytes are held back. A lone ESC in its wait is taken
+    // for the Escape key (a terminal sends a sequence in one piece), so what
+    // comes next is a key of its own; the start of a longer sequence is
+    // dropped with the bytes that complete it.
+    void DropHeld();
+    // The answers to a primary device attributes request decoded since the
+    // last call (ESC [ ? ... c, or ESC [ = ... c from a CTerm terminal such as
+    // SyncTERM).
+    int TakeAttributeAnswers() {
+        const int answers = attributeAnswers_;
+        attributeAnswers_ = 0;
+        return answers;
+    }
 
 private:
     void Decode(std::vector<InputEvent>& out, bool final);
@@ -75,6 +90,8 @@ private:
     int escapeDelayMs_;
     Charset charset_;
     std::string pending_;
+    std::size_t droppedBytes_ = 0;  // at the front of pending_: what they decode to is dropped
+    int attributeAnswers_ = 0;
     std::uint64_t lastByteMs_ = 0;
     bool delIsDelete_ = false;
     bool lastWasCr_ = false;

@@ -32,12 +32,10 @@ constexpr int kStallMs = 5000;            // output that makes no progress for t
 constexpr int kWriteWaitMs = 100;         // a wait for the terminal to take output, between checks
 constexpr int kBackgroundCheckMs = 500;   // in the background: how often to look for the foreground
 constexpr std::size_t kPendingMax = 512;  // events waiting to be read (a few KB)
-// How long after writing a frame a wait first looks whether the terminal has
-// taken it; a terminal at local speed has by then.
-constexpr std::uint64_t kFrameCheckMs = 16;
-// The longest transit counted: a terminal held up longer (stopped, or its
-// window hidden) is not taken as the pace of the line for ever after.
-constexpr std::uint64_t kTransitMaxMs = 5000;
+constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on their way
+// The primary device attributes request sent after a frame of running
+// output; the terminal answers it once it has read the frame.
+constexpr std::string_view kAnswerRequest = "\x1b[c";
 
 bool terminalOpen = false;
 
@@ -229,8 +227,23 @@ void Terminal::RebuildControlStrings() {
 
 void Terminal::Restore() {
     if (!active_) return;
+    AwaitAnswers();
     active_ = false;
     signals::RestoreTerminal(kRestoreBudgetMs);
+}
+
+void Terminal::AwaitAnswers() {
+    // What arrives meanwhile is read and dropped with the program.
+    const std::uint64_t deadline = NowMs() + kAnswerDrainMs;
+    while (!closed_ && !stalled_ && signals::Active() && !signals::HungUp() && pacer_.AwaitsAnswers()) {
+        const std::uint64_t now = NowMs();
+        if (now >= deadline) return;
+        pollfd in{channel_.readFd, POLLIN, 0};
+        const int ready = poll(&in, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && !(in.revents & POLLIN)) return;  // hung up: nothing more comes
+        if (ready > 0) ReadInput();
+    }
 }
 
 // Writes without ever blocking: while the terminal takes no more, waits a
@@ -377,13 +390,15 @@ void Terminal::Present(const CellGrid& grid) {
     fullRedraw_ = false;
     shown_ = *next;
     if (bytes.empty()) return;
+    const bool ask = pacer_.AsksAnswer();
+    if (ask) bytes += kAnswerRequest;
     WriteOut(bytes);
-    frameInFlight_ = true;
-    frameSeenQueued_ = false;
-    frameSentMs_ = NowMs();
+    pacer_.FrameWritten(ask);
 }
 
-Terminal::Output Terminal::OutputState() const {
+FrameLink::Output Terminal::OutputState() {
+    // A terminal that has gone, or been given back, takes nothing more; nothing is waited for.
+    if (closed_ || !active_) return Output::Taken;
     int queued = 0;
     if (ioctl(channel_.writeFd, TIOCOUTQ, &queued) == 0 && queued > 0) return Output::Queued;
     pollfd out{channel_.writeFd, POLLOUT, 0};
@@ -391,19 +406,6 @@ Terminal::Output Terminal::OutputState() const {
     // A terminal that has gone takes nothing more; nothing is waited for.
     if (out.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return Output::Taken;
     return Output::Blocked;
-}
-
-bool Terminal::FrameTaken() {
-    if (!frameInFlight_ || closed_ || !active_) return true;
-    if (OutputState() != Output::Taken) {
-        frameSeenQueued_ = true;
-        return false;
-    }
-    frameInFlight_ = false;
-    // Only a frame seen waiting has a transit worth counting; one found taken
-    // at the first look went at the terminal's own speed.
-    transitMs_ = frameSeenQueued_ ? static_cast<int>(std::min(NowMs() - frameSentMs_, kTransitMaxMs)) : 0;
-    return true;
 }
 
 void Terminal::Bell() {
@@ -422,10 +424,11 @@ bool Terminal::EnableMouse() {
     return true;
 }
 
-void Terminal::TakeEvents(const std::vector<InputEvent>& events) {
+void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
+    for (int answers = decoder_.TakeAttributeAnswers(); answers > 0; --answers) pacer_.Answered();
     for (const InputEvent& e : events) {
         // A click on the size notice means nothing; keys are kept for later,
-        // as many as a keyboard buffer would hold, and the rest dropped.
+        // up to kPendingMax events (a paste arrives whole), the rest dropped.
         const bool pointer = e.type == InputEvent::Type::Mouse || e.type == InputEvent::Type::Wheel;
         if (pointer && tooSmall_) continue;
         if (pending_.size() >= kPendingMax) continue;
@@ -442,7 +445,7 @@ void Terminal::ReadInput() {
     char buffer[4096];
     ssize_t n = read(channel_.readFd, buffer, sizeof buffer);
     if (n > 0) {
-        TakeEvents(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
+        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs()));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         closed_ = true;  // end of input or an error: the terminal has gone
     }
@@ -456,7 +459,7 @@ void Terminal::ReadWhatHasArrived() {
         if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
         ReadInput();
     }
-    TakeEvents(decoder_.Check(NowMs()));
+    TakeDecoded(decoder_.Check(NowMs()));
 }
 
 std::optional<InputEvent> Terminal::NextDeliverable() {
@@ -490,19 +493,12 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
         // brought to the foreground without being continued.
         const bool reading = signals::Active();
         if (!reading && active_) wait = wait < 0 ? kBackgroundCheckMs : std::min(wait, kBackgroundCheckMs);
-        // While the last frame is on its way, the wait also watches it arrive:
-        // a frame's time after it was written, then (when it has not) until the
-        // terminal takes output again, or a frame's time more for a serial
-        // line's queue, which poll cannot wait for.
+        // While the last frame is on its way, the wait also watches it arrive.
         bool watchOutput = false;
-        if (frameInFlight_ && reading) {
-            int check = -1;
-            if (now < frameSentMs_ + kFrameCheckMs) check = static_cast<int>(frameSentMs_ + kFrameCheckMs - now);
-            else if (!FrameTaken()) {
-                if (OutputState() == Output::Blocked) watchOutput = true;
-                else check = static_cast<int>(kFrameCheckMs);
-            }
-            if (check >= 0) wait = wait < 0 ? check : std::min(wait, check);
+        if (reading) {
+            const FramePacer::Watch watch = pacer_.WhileWaiting();
+            if (watch.lookInMs >= 0) wait = wait < 0 ? watch.lookInMs : std::min(wait, watch.lookInMs);
+            watchOutput = watch.untilWritable;
         }
         pollfd fds[3] = {{channel_.readFd, static_cast<short>(reading ? POLLIN : 0), 0},
                          {signals::WakeFd(), POLLIN, 0},
@@ -516,7 +512,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             stalled_ = false;
             Redraw();
         }
-        TakeEvents(decoder_.Check(NowMs()));
+        TakeDecoded(decoder_.Check(NowMs()));
     }
 }
 
@@ -550,6 +546,8 @@ void Terminal::DropKeys() {
 void Terminal::DiscardPendingKeys() {
     HandleSignalFlags();
     ReadWhatHasArrived();
+    // A key still being decoded (a lone Esc in its wait) was typed ahead too.
+    decoder_.DropHeld();
     DropKeys();
 }
 

@@ -3,9 +3,9 @@
 // the ANSI writer), keys and mouse decoded by the key decoder, terminfo for what
 // the terminal can do, signals that restore the terminal before the program
 // ends or stops (platform/signals.h), job control (the terminal is touched only
-// while the program is in the foreground), output that never blocks, and an
-// 80 x 25 screen however large the terminal is (80 x 24 on a terminal of 24
-// rows).
+// while the program is in the foreground), output that never blocks, frames
+// paced by the terminal's own answers (platform/frame_pacer.h), and an 80 x 25
+// screen however large the terminal is (80 x 24 on a terminal of 24 rows).
 #pragma once
 #include <termios.h>
 
@@ -23,6 +23,7 @@
 #include "platform/ansi_writer.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "platform/key_decoder.h"
 
@@ -64,7 +65,7 @@ std::string LocaleCodeset(const Environment& env);
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
-class Terminal : public Display, public InputSource {
+class Terminal : public Display, public InputSource, private FrameLink {
 public:
     // Takes over the terminal on standard input and output. Returns nullptr with
     // a one-line reason in `error` when they are not a usable terminal.
@@ -80,11 +81,8 @@ public:
     void Bell() override;
     bool Monochrome() const override;
     Geometry Size() const override { return size_; }
-    // A frame counts as taken when the terminal's output queue is empty
-    // (TIOCOUTQ, for a serial line) and the terminal accepts output without
-    // waiting (POLLOUT, for a pseudo-terminal whose reader has stopped it).
-    bool FrameTaken() override;
-    int FrameTransitMs() const override { return transitMs_; }
+    // The pace of the frames this terminal is sent.
+    FramePacer& Pacer() { return pacer_; }
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
@@ -103,7 +101,8 @@ public:
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as
-    // before). Safe to call more than once; later Presents draw nothing.
+    // before), once the answers to the frames' requests have come. Safe to
+    // call more than once; later Presents draw nothing.
     void Restore();
     // The terminal's input descriptor (for the console's Caps Lock ioctls).
     int Fd() const { return inFd_; }
@@ -127,8 +126,14 @@ private:
     void EnterIfForeground();
     void RebuildControlStrings();
     void WriteOut(std::string_view bytes);
-    enum class Output { Taken, Queued, Blocked };
-    Output OutputState() const;
+    // FrameLink: the output queue is empty (TIOCOUTQ, for a serial line) and
+    // the terminal accepts output without waiting (POLLOUT, for a
+    // pseudo-terminal whose reader has stopped it).
+    Output OutputState() override;
+    void ReadArrived() override { ReadWhatHasArrived(); }
+    // Reads until the answers still on their way have come (for a bounded
+    // time), before the terminal is given back.
+    void AwaitAnswers();
     void HandleSignalFlags();
     void CheckSize();
     // Queues a Resize event for the program, at most one at a time.
@@ -137,7 +142,8 @@ private:
     void Redraw();
     void ReadInput();
     void ReadWhatHasArrived();
-    void TakeEvents(const std::vector<InputEvent>& events);
+    // What the decoder made of the bytes: the events kept, the answers to the pacer.
+    void TakeDecoded(const std::vector<InputEvent>& events);
     void DropKeys();
     std::optional<InputEvent> NextDeliverable();
 
@@ -159,13 +165,8 @@ private:
     Geometry size_{};  // the screen the terminal shows
     // Where the screen stands on a larger terminal: centred.
     int originColumn_ = 0, originRow_ = 0;
-    // The last frame written and not yet seen taken, and when it was written;
-    // waits look at it a frame's time later, so the time it took is known
-    // before the program next scrolls.
-    bool frameInFlight_ = false;
-    bool frameSeenQueued_ = false;
-    std::uint64_t frameSentMs_ = 0;
-    int transitMs_ = 0;
+    SteadyClock clock_;
+    FramePacer pacer_{clock_, this};
     bool deliverInterrupts_ = true;   // Ctrl+C as an Interrupt event for the screens
     bool catchingForCancel_ = false;  // Ctrl+C as a key, for a running program's cancel
     bool endDelivered_ = false;       // the request to end has gone to the program

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     tv::ConsoleCapsLock capsLock(terminal->Fd());
     int status = 0;
     try {
-        tv::Services ui(tv::Devices{*terminal, *terminal, clock, capsLock, env});
+        tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
         status = tv::RunProgram(ui);
     } catch (const tv::TerminalClosed&) {
         // The terminal went away (hang-up): nothing more can be shown.

@@ -1,9 +1,7 @@
 // Text expansion: %NAME% variables, %0-%9 parameters, ~NNN character codes.
 #include "text/expand_text.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include "platform/byte_scan.h"
 
 namespace tv {
 
@@ -29,21 +27,7 @@ bool AppendAll(std::string& out, std::string_view s) {
 // survives the cut is looked at.
 bool IsPlain(std::string_view text) {
     text = text.substr(0, kExpandedMax);
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: a byte equal to one of the three makes a zero
-        // byte in the matching difference.
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-        auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, text.data() + i, 8);
-            if ((zeroByte(x) | zeroByte(x ^ (kOnes * '%')) | zeroByte(x ^ (kOnes * '~'))) != 0) return false;
-        }
-    }
-    for (; i < text.size(); ++i)
-        if (text[i] == '%' || text[i] == '~' || text[i] == '\0') return false;
-    return true;
+    return LengthWithout<1, '%', '~'>(text) == text.size();  // no NUL, "%" or "~"
 }
 
 void ExpandInto(std::string_view text, const Environment& env, std::string& out);

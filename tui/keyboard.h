@@ -1,7 +1,9 @@
-// Keyboard and mouse services: one queue of at most 15 keys shared by every
-// reader (as the BIOS buffer was), filled from the input source only as it
-// empties, so keys typed ahead beyond 15 wait there (a paste arrives whole);
-// the last key read, and the mouse for menus.
+// Keyboard and mouse services: one queue of keys shared by every reader, the
+// last key read, and the mouse for menus. The PC's keyboard buffer held 15 keys
+// and lost the rest; here keys typed ahead wait in the input source (the
+// terminal keeps up to 512 decoded events, the kernel the bytes not read yet)
+// and the queue takes them one at a time as they are asked for, so a paste,
+// which arrives in one read, is kept whole.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -15,6 +17,7 @@
 
 namespace tv {
 
+// The most keys the queue itself holds, and the most wheel steps kept.
 constexpr std::size_t kKeyQueueSize = 15;
 
 // Thrown by the key readers when Ctrl+C is pressed while interrupts are
@@ -56,9 +59,11 @@ public:
     void FlushKeys();
     void PauseForKey();
     void WaitForKey(int ticks);
-    // Drops every key typed ahead (the terminal's too) and forgets the last key
-    // read, so that neither the keys typed meanwhile nor the key that closed a
-    // screen act on the menu it returns to.
+    // Drops every key typed ahead (the terminal's too, a lone Esc still
+    // waiting to be told from an escape sequence included) and forgets the
+    // last key read, so that neither the keys typed meanwhile nor the key that
+    // closed a screen act on the menu it returns to. A key typed after this
+    // is kept.
     void ForgetTypedAhead();
     void DetectMouse();
     bool MouseButtonDown();

@@ -1,6 +1,7 @@
 // Screen output services on the program's own cell grid. The grid is sent to the
-// display only when the program is about to wait (Present), so a burst of
-// drawing costs the terminal what it finally shows.
+// display only when the program is about to wait (Present), or while output
+// runs without waits when the frame pacer has a frame due (PresentIfDue), so a
+// burst of drawing costs the terminal what it finally shows.
 #include "tui/screen.h"
 
 #include <algorithm>
@@ -10,18 +11,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "text/expand_text.h"
 
 namespace tv {
 
 namespace {
-
-constexpr std::uint64_t kFrameMs = 16;
-// While output runs, frames take at most about a tenth of a slow line: each
-// comes no sooner than ten times as long as the last one took to arrive, so
-// the line is free again when the program next waits and that screen arrives
-// without queueing behind a frame nobody had time to read.
-constexpr std::uint64_t kTransitsPerFrame = 10;
 
 struct BoxChars {
     std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
@@ -53,7 +48,8 @@ int ColourTag(std::string_view name) {
 
 }  // namespace
 
-Screen::Screen(Display& display, Clock& clock, const Environment& env) : display_(display), clock_(clock), env_(env) {}
+Screen::Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env)
+    : display_(display), pacer_(pacer), clock_(clock), env_(env) {}
 
 void Screen::DetectDisplay() {
     monochrome_ = display_.Monochrome();
@@ -194,30 +190,15 @@ constexpr std::array<bool, 256> kEndsRun = [] {
     return t;
 }();
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// Eight bytes at a time: true when one of them may end a run (a byte below 14,
-// "<" or "~"); the bytes are then looked at one by one.
-bool MayEndRun(std::uint64_t x) {
-    auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const std::uint64_t below14 = (x - kOnes * 14) & ~x & kHighs;
-    return (below14 | zeroByte(x ^ (kOnes * '<')) | zeroByte(x ^ (kOnes * '~'))) != 0;
-}
-
-// Length of the run of ordinary characters at the front of the text.
+// Length of the run of ordinary characters at the front of the text: the
+// bytes below 14 are looked at one by one, since only some of them end a run.
 std::size_t PlainRunLength(std::string_view text) {
     std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (n + 8 <= text.size()) {
-            std::uint64_t x;
-            std::memcpy(&x, text.data() + n, 8);
-            if (MayEndRun(x)) break;
-            n += 8;
-        }
+    for (;;) {
+        n += LengthWithout<14, '<', '~'>(text.substr(n));
+        if (n == text.size() || kEndsRun[static_cast<std::uint8_t>(text[n])]) return n;
+        ++n;  // a control character shown as a glyph
     }
-    while (n < text.size() && !kEndsRun[static_cast<std::uint8_t>(text[n])]) ++n;
-    return n;
 }
 
 // Writes the characters into consecutive cells, all in one colour; four cells
@@ -241,6 +222,21 @@ void FillCells(Cell* cells, const char* chars, std::size_t count, std::uint8_t a
 }
 
 }  // namespace
+
+bool Screen::PrintsAsIs(std::string_view text) {
+    if (reverse_ || PlainRunLength(text) != text.size()) return false;
+    // Text with nothing to expand comes back from the expansion as itself.
+    const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
+    return expanded.data() == text.data() && expanded.size() == text.size();
+}
+
+bool Screen::AtBlankBottomRow() const {
+    if (grid_.cursorColumn != 1 || grid_.cursorRow != rows_) return false;
+    const Cell blank{' ', CurrentAttribute()};
+    for (int column = 1; column <= kColumns; ++column)
+        if (At(column, rows_) != blank) return false;
+    return true;
+}
 
 std::size_t Screen::PrintPlainRun(std::string_view text) {
     // Ordinary characters go straight into the cells of the cursor's row, a
@@ -315,7 +311,6 @@ void Screen::LineFeed() {
         return;
     }
     ScrollUp();
-    PresentIfDue();
 }
 
 void Screen::ScrollUp() {
@@ -435,8 +430,7 @@ void Screen::Unroll() const {
 void Screen::Present() {
     Unroll();
     display_.Present(grid_);
-    lastPresentMs_ = clock_.NowMs();
-    resumed_ = false;
+    pacer_.Shown();
 }
 
 void Screen::Write(std::string_view text) {
@@ -449,24 +443,7 @@ void Screen::Tab() { PutChar('\t'); }
 void Screen::Show() { Present(); }
 
 void Screen::PresentIfDue() {
-    // The first call after a send starts the frame clock afresh: after a wait
-    // (a key at a prompt) the time spent waiting is no part of a frame, so a
-    // page that follows is sent whole when the program next waits, not torn
-    // at its first line feed.
-    if (!resumed_) {
-        resumed_ = true;
-        presentChecks_ = 0;
-        lastPresentMs_ = clock_.NowMs();
-        return;
-    }
-    // The clock is read on every 16th call only: enough for a frame rate of
-    // about 60 a second while text scrolls, without a clock read per line.
-    if (++presentChecks_ % 16 != 0) return;
-    const std::uint64_t now = clock_.NowMs();
-    const auto transit = static_cast<std::uint64_t>(std::max(display_.FrameTransitMs(), 0));
-    if (now - lastPresentMs_ < std::max(kFrameMs, transit * kTransitsPerFrame)) return;
-    if (!display_.FrameTaken()) return;
-    Present();
+    if (pacer_.FrameDue()) Present();
 }
 
 }  // namespace tv

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
@@ -21,7 +22,8 @@ namespace tv {
 // (OutputSink): teletype output at the cursor, sent while it runs.
 class Screen : public Presenter, public OutputSink {
 public:
-    Screen(Display& display, Clock& clock, const Environment& env);
+    // Frames go to the display at the pace the pacer keeps.
+    Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env);
 
     // Reads the display: monochrome or colour, and its size (FollowDisplaySize).
     void DetectDisplay();
@@ -75,12 +77,23 @@ public:
 
     // Sends the grid to the display; called whenever the program is about to wait.
     void Present() override;
-    // Sends the grid while long output runs without waits, so it is still seen
-    // running: when a frame (about a 60th of a second) has passed since the last
-    // send or since the program went on after a wait, the display has taken the
-    // last frame, and ten times as long has passed as that frame took to arrive.
-    // On a slow line this sends few whole frames instead of queueing them.
+    // Called by output that runs without waits (a line of a document, a chunk
+    // of a command's output), so it is still seen running: sends the grid when
+    // the pacer has a frame due.
     void PresentIfDue();
+    // The same question without the sending, for output that lays out only
+    // what a frame will show: true when the pacer has a frame due now.
+    bool FrameDue() { return pacer_.FrameDue(); }
+
+    // For teletype output that skips lines no frame would show: true when
+    // PrintText would put exactly the text's characters into consecutive
+    // cells in the current colour (nothing expanded, no tag, no character
+    // the output acts on).
+    bool PrintsAsIs(std::string_view text);
+    // True when the cursor stands at the start of the bottom row and that row
+    // is blank in the current colour, as scrolling leaves it after a line
+    // printed that way.
+    bool AtBlankBottomRow() const;
 
     // Command output: PrintRaw of the text, sent when a frame is due; a tab
     // as PutChar shows it; Show presents.
@@ -103,13 +116,15 @@ private:
     // rows of the screen as a ring (rowBase_ is the stored row the screen's
     // first row is in), so a line feed at the bottom clears one row instead of
     // moving all of them; a grid row below the screen stays in its place.
-    Cell& At(int column, int row) {
+    Cell& At(int column, int row) { return grid_.cells[Stored(column, row)]; }
+    const Cell& At(int column, int row) const { return grid_.cells[Stored(column, row)]; }
+    std::size_t Stored(int column, int row) const {
         int stored = row - 1;
         if (row <= rows_) {
             stored += rowBase_;
             if (stored >= rows_) stored -= rows_;
         }
-        return grid_.cells[static_cast<std::size_t>(stored * kColumns + column - 1)];
+        return static_cast<std::size_t>(stored * kColumns + column - 1);
     }
     // Puts the rows back in screen order, for everyone who reads the grid whole.
     void Unroll() const;
@@ -123,6 +138,7 @@ private:
     int MapTagColour(int fg) const;
 
     Display& display_;
+    FramePacer& pacer_;
     Clock& clock_;
     const Environment& env_;
     mutable CellGrid grid_;
@@ -135,9 +151,6 @@ private:
     int baseFore_ = 7, baseBack_ = 0;
     bool reverse_ = false;
     std::vector<std::vector<Cell>> saved_;
-    std::uint64_t lastPresentMs_ = 0;  // the last send, or the end of the wait after it
-    bool resumed_ = false;             // false from a send until output goes on
-    unsigned presentChecks_ = 0;
 };
 
 // The whole screen as it was when the snapshot was taken, put back when the

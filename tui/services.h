@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "tui/keyboard.h"
 #include "tui/menu.h"
@@ -16,6 +17,7 @@ namespace tv {
 // The platform's devices the services are built on.
 struct Devices {
     Display& display;
+    FramePacer& pacer;  // the pace of the display's frames
     InputSource& input;
     Clock& clock;
     CapsLock& capsLock;
@@ -27,7 +29,7 @@ public:
     explicit Services(const Devices& devices)
         : env(devices.env),
           capsLock(devices.capsLock),
-          screen(devices.display, devices.clock, devices.env),
+          screen(devices.display, devices.pacer, devices.clock, devices.env),
           keyboard(devices.input, devices.clock, screen),
           menu(screen, keyboard) {}
     Services(const Services&) = delete;

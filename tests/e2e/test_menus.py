@@ -2,7 +2,8 @@
 import pytest
 
 from harness.program import packet_files
-from harness.screens import CLOSING, MAIN_ITEMS, MORE, QUESTION, wait_highlight
+from harness.screens import (CLOSING, FORM_MENU, FORM_MENU_ROWS, MAIN_ITEMS, MORE, OPERATOR_FORM, QUESTION,
+                             open_operator_form, wait_highlight)
 
 
 def test_main_menu_looks(tanveron):
@@ -65,6 +66,33 @@ def test_history_comes_back_highlighted(tanveron):
     wait_highlight(s, 11)
     s.keys("Escape")
     s.wait_for(QUESTION)
+
+
+def test_an_esc_typed_ahead_of_the_main_menu_is_dropped(tanveron):
+    s = tanveron(files=packet_files())
+    s.wait_for(MAIN_ITEMS[0])
+    s.keys("h")
+    s.wait_for(MORE, row=24)
+    s.keys("n")
+    s.wait_for(CLOSING)
+    s.keys("Enter", "Escape")  # one burst: the Esc waits in the key decoder when Enter closes History
+    s.wait_until(lambda: CLOSING not in s.text(), "History to close")
+    wait_highlight(s, 11)
+    # Had the Esc survived, the exit question would have taken this key.
+    s.keys("Down")
+    wait_highlight(s, 12)
+    assert QUESTION not in s.text()
+
+
+def test_an_esc_typed_ahead_of_the_form_menu_is_dropped(tanveron):
+    s = tanveron()
+    open_operator_form(s)
+    s.keys("Escape", "Escape")  # one burst: the second waits in the key decoder when the first closes the form
+    s.wait_until(lambda: OPERATOR_FORM not in s.text(), "the form to close")
+    wait_highlight(s, FORM_MENU_ROWS[0], FORM_MENU_ROWS)
+    s.keys("Down")
+    wait_highlight(s, FORM_MENU_ROWS[1], FORM_MENU_ROWS)
+    assert FORM_MENU in s.text()
 
 
 def test_the_wheel_moves_the_highlight_in_menus_and_nothing_elsewhere(tanveron):

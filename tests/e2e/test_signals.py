@@ -152,9 +152,10 @@ def test_ctrl_z_and_fg_give_the_terminal_back_and_redraw(tanveron):
     s.wait_for("Annie")
     s.keys("Enter")
     s.wait_until(lambda: screens.PROMPT not in s.text(), "the input line to close")
-    for wanted in (screens.MAIN_ITEMS[2], screens.MAIN_MENU, screens.QUESTION):
-        s.keys("Escape")
-        s.wait_for(wanted)
+    # Each Esc once the screen it closes has gone: an Esc typed ahead is dropped.
+    screens.close_form(s)
+    screens.back_to_main_menu(s)
+    screens.open_exit_question(s)
     s.keys("n")
     s.wait_for("tvsh$")
     s.literal('echo "%s$?"; stty -g > after.stty; echo "settings noted"' % ENDED)

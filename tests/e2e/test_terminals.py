@@ -91,9 +91,11 @@ def test_syncterm_gets_raw_cp437_bytes(on_pty):
     p.send(b"\r")
     p.wait_for_bytes(b"Jos\x82", after=mark)  # the answer drawn in the form
     assert b"\xc3\xa9" not in p.output
-    for _ in range(2):
+    # Each Esc once the screen it goes to is drawn: an Esc typed ahead is dropped.
+    for shown in (b"it to Main Menu", b"it this program"):  # the form menu, then the main menu
+        mark = len(p.output)
         p.send(b"\x1b")
-        p.wait_for_bytes(b"\x1b[", after=len(p.output))
+        p.wait_for_bytes(shown, after=mark)
     p.send(b"\x1b")
     p.wait_for_bytes(screens.QUESTION.encode())
     p.send(b"n")

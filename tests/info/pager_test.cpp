@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,94 @@ TEST(Pager, NonstopSendsFramesNotLines) {
     // the display sees the two prompts and hardly anything else.
     EXPECT_LT(t.display.presents, 10);
     EXPECT_EQ(Trimmed(t.Row(23)), LineText(5000));
+}
+
+// A clock that moves on by a millisecond whenever it is read, so that frames
+// fall due while the lines run by.
+struct TickingClock : FakeClock {
+    std::uint64_t NowMs() override { return ++now; }
+};
+
+// The screen the lines give printed one by one as teletype output, the first
+// page, then (N answered, the prompt gone, the cursor below it) the rest, then
+// the blank line that opens the closing prompt: what Nonstop must end on
+// whatever lines it never laid out.
+CellGrid TeletypeOf(const std::vector<std::string>& lines, int& bells) {
+    test::TestApp r;
+    r.env.Set("COMSPEC", "C:\\COMMAND.COM");
+    Screen& s = r.ui.screen;
+    s.ClearScreen(test::Pc(7, 0));
+    auto print = [&](std::string_view text) {
+        s.SetColour(test::Pc(7, 0));
+        s.PrintText(text.substr(0, 79));
+        s.PrintRaw("\r\n");
+        s.ResetColour();
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 22) s.Locate(1, kRows);
+        print(lines[i]);
+    }
+    print(" ");
+    bells = r.display.bells;
+    return s.Grid();
+}
+
+TEST(Pager, NonstopEndsOnTheScreenEveryLineWouldHaveGiven) {
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> line;  // line n, from 1
+        int count;
+    } cases[] = {
+        {"plain lines", [](int n) { return "Line " + std::to_string(n) + " of plain text"; }, 400},
+        {"a coloured first cell now and then, empty lines after it",
+         [](int n) { return n % 37 == 0 ? "<red>R<normal> red first" : n % 37 < 4 ? "" : "plain " + std::to_string(n); },
+         400},
+        {"tabs, bells, a form feed",
+         [](int n) { return n % 11 == 0 ? "a\tb\x07" : n % 13 == 0 ? "form\x0c" "feed" : "line " + std::to_string(n); },
+         300},
+        {"long lines cut, expansions and character codes",
+         [](int n) { return n % 7 == 0 ? "%COMSPEC% ~65 100%" : std::string(120, static_cast<char>('a' + n % 26)); },
+         300},
+        {"a coloured first cell, a few lines, then only empty ones",
+         [](int n) { return n == 340 ? "<red>R" : n > 340 && n < 346 ? "x" + std::to_string(n) : n > 340 ? "" : "p"; },
+         400},
+        {"a tag in the last few lines", [](int n) { return n == 395 ? "<yellow>late" : "p" + std::to_string(n); }, 400},
+        {"fewer lines after N than the screen holds", [](int n) { return "short " + std::to_string(n); }, 30},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t clockStep : {0, 1}) {
+            test::ScratchFolder folder;
+            std::vector<std::string> lines;
+            std::string bytes;
+            for (int n = 1; n <= c.count; ++n) {
+                lines.push_back(c.line(n));
+                bytes += lines.back() + "\r\n";
+            }
+            folder.Write("PAGE.TVR", bytes);
+            // Standing still, no frame falls due and every line but the last
+            // screenful waits; ticking, frames fall due all through.
+            TickingClock ticking;
+            FakeClock still;
+            FakeClock& clock = clockStep ? ticking : still;
+            ScriptedInput input(clock);
+            HeadlessDisplay display;
+            FramePacer pacer(clock);
+            FakeCapsLock capsLock;
+            Environment env;
+            env.Set("COMSPEC", "C:\\COMMAND.COM");
+            Services ui(Devices{display, pacer, input, clock, capsLock, env});
+            input.Key('n');
+            EXPECT_THROW(ShowTextFile(ui, "PAGE.TVR"), ScriptExhausted);  // at the closing prompt
+            int bells = 0;
+            const CellGrid expected = TeletypeOf(lines, bells);
+            for (int row = 1; row < kRows; ++row)
+                for (int column = 1; column <= kColumns; ++column)
+                    ASSERT_EQ(display.shown.At(column, row), expected.At(column, row))
+                        << c.name << (clockStep ? ", frames all through" : ", no frame due") << ": column "
+                        << column << " row " << row;
+            EXPECT_EQ(display.bells, bells) << c.name;
+        }
+    }
 }
 
 TEST(Pager, LastKeyIsTheKeyThatEndedTheLastPrompt) {

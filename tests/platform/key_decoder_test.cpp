@@ -172,6 +172,56 @@ TEST(KeyDecoder, UnknownSequencesAndGarbageAreSwallowedWhole) {
     }
 }
 
+TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
+    struct Case {
+        const char* terminal;
+        std::string bytes;
+        int answers;
+    } cases[] = {
+        {"xterm", "a\x1b[?64;1;2;6;9;15;18;21;22c" "b", 1},
+        {"tmux", "\x1b[?1;2c", 1},
+        {"the Linux console", "\x1b[?6c", 1},
+        {"SyncTERM (CTerm)", "\x1b[=67;84;101;114;109;1;316c", 1},
+        {"two answers", "\x1b[?1;2c\x1b[?1;2c", 2},
+        {"secondary attributes, never asked for", "\x1b[>0;10;1c", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string keys = c.bytes.front() == 'a' ? "'a' 'b'" : "(nothing)";
+        for (std::size_t cut = 1; cut <= c.bytes.size(); ++cut) {
+            KeyDecoder decoder;
+            std::vector<InputEvent> got = decoder.Feed(c.bytes.substr(0, cut), 1000);
+            for (const InputEvent& e : decoder.Feed(c.bytes.substr(cut), 1010)) got.push_back(e);
+            for (const InputEvent& e : decoder.Check(9000)) got.push_back(e);
+            EXPECT_EQ(Describe(got), keys) << c.terminal << ", cut at " << cut;
+            EXPECT_EQ(decoder.TakeAttributeAnswers(), c.answers) << c.terminal << ", cut at " << cut;
+            EXPECT_EQ(decoder.TakeAttributeAnswers(), 0) << "counted once";
+        }
+    }
+}
+
+TEST(KeyDecoder, DroppingWhatIsHeldDropsTheKeyItBegins) {
+    KeyDecoder escape;  // a lone Esc in its wait: the Esc key
+    escape.Feed("\x1b", 1000);
+    escape.DropHeld();
+    EXPECT_EQ(Describe(escape.Feed("x", 1005)), "'x'") << "a key typed after the drop is kept, soon as it comes";
+    EXPECT_EQ(Describe(escape.Check(2000)), "(nothing)");
+
+    KeyDecoder begun;  // the start of a sequence, its rest arriving after the drop
+    begun.Feed("\x1b[", 1000);
+    begun.DropHeld();
+    EXPECT_EQ(Describe(begun.Feed("A" "b", 1005)), "'b'");
+
+    KeyDecoder twice;  // Esc Esc: the first went, the second waits and is dropped
+    EXPECT_EQ(Describe(twice.Feed("\x1b\x1b", 1000)), "Esc");
+    twice.DropHeld();
+    EXPECT_EQ(Describe(twice.Check(2000)), "(nothing)");
+    EXPECT_EQ(Describe(twice.Feed("\x1b[B", 2000)), "Down");
+
+    KeyDecoder nothing;  // nothing held: nothing to drop
+    nothing.DropHeld();
+    EXPECT_EQ(DecodeAllText("\x1b"), Describe(DecodeAll(nothing, "\x1b")));
+}
+
 TEST(KeyDecoder, EscapeAloneWaitsForTheDelayThenIsEscape) {
     KeyDecoder decoder;
     EXPECT_EQ(Describe(decoder.Feed("\x1b", 1000)), "(nothing)");

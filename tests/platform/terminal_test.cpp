@@ -134,13 +134,25 @@ public:
         }
         return output_;
     }
-    // Waits (with a limit) until the output holds the text.
-    bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+    // Waits (with a limit) until the output holds the text (from `from` on).
+    bool WaitFor(const std::string& text, std::size_t from = 0, int timeoutMs = 5000) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (Output().find(text) == std::string::npos) {
+        while (Output().find(text, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             pollfd p{master_, POLLIN, 0};
             poll(&p, 1, 50);
+        }
+        return true;
+    }
+    // Waits (with a limit) until the test holds, looking again whenever the
+    // program's side has input or 10 ms have passed.
+    template <typename Test>
+    bool Until(Test test, int timeoutMs = 5000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!test()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd p{slave_, POLLIN, 0};
+            poll(&p, 1, 10);
         }
         return true;
     }
@@ -248,10 +260,11 @@ TEST_F(TerminalOnPty, ReadsKeysAndTheEscapeKey) {
 TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     CellGrid grid;
     grid.At(1, 1) = {'A', 0x07};
+    FramePacer& pacer = terminal->Pacer();
     terminal->Present(grid);
     ASSERT_TRUE(pty.WaitFor("A"));
-    EXPECT_TRUE(terminal->FrameTaken());
-    EXPECT_EQ(terminal->FrameTransitMs(), 0) << "taken at the first look";
+    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_EQ(pacer.TransitMs(), 0) << "taken at the first look";
 
     // The reader holds the line (as flow control on a slow line does) while
     // the program waits for a key: the frame is not taken; once the line goes
@@ -259,13 +272,72 @@ TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     grid.At(1, 1) = {'B', 0x07};
     terminal->Present(grid);
     ASSERT_EQ(tcflow(pty.Slave(), TCOOFF), 0);
-    EXPECT_FALSE(terminal->FrameTaken());
+    EXPECT_FALSE(pacer.FrameTaken());
     EXPECT_EQ(terminal->Poll(60), std::nullopt);
-    EXPECT_FALSE(terminal->FrameTaken());
+    EXPECT_FALSE(pacer.FrameTaken());
     ASSERT_EQ(tcflow(pty.Slave(), TCOON), 0);
-    EXPECT_TRUE(terminal->FrameTaken());
-    EXPECT_GE(terminal->FrameTransitMs(), 60);
+    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_GE(pacer.TransitMs(), 60);
     EXPECT_TRUE(pty.WaitFor("B"));
+}
+
+TEST_F(TerminalOnPty, DroppingTypedAheadKeysDropsALoneEscInItsWait) {
+    pty.Type("\r\x1b");  // Enter and Esc in one burst
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, keys::kEnter);
+    terminal->DiscardPendingKeys();  // the Esc waits to be told from a sequence
+    pty.Type("q");
+    e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'q') << "the Esc went with the keys typed ahead; the key after them stays";
+    EXPECT_EQ(terminal->Poll(100), std::nullopt);
+}
+
+TEST_F(TerminalOnPty, FramesOfRunningOutputAskForAnAnswerThatIsNoKey) {
+    FramePacer& pacer = terminal->Pacer();
+    CellGrid grid;
+    grid.At(1, 1) = {'A', 0x07};
+    terminal->Present(grid);
+    ASSERT_TRUE(pty.WaitFor("A"));
+    EXPECT_EQ(pty.Output().find("\x1b[c"), std::string::npos) << "a frame at a wait asks nothing";
+
+    // A frame after running output is followed by the request, in the same write.
+    pacer.FrameDue();
+    grid.At(1, 1) = {'B', 0x07};
+    terminal->Present(grid);
+    ASSERT_TRUE(pty.WaitFor("\x1b[c"));
+    const std::string out = pty.Output();
+    EXPECT_EQ(out.rfind("\x1b[c"), out.size() - 3) << "after the frame";
+    EXPECT_LT(out.rfind('B'), out.rfind("\x1b[c"));
+    pty.Type("\x1b[?62;22ck");
+    std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'k') << "the answer is no key";
+    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_FALSE(pacer.AwaitsAnswers()) << "the answer reached the pacer";
+    EXPECT_EQ(terminal->Poll(0), std::nullopt);
+}
+
+TEST_F(TerminalOnPty, TheTerminalIsGivenBackOnlyAfterTheAnswersOnTheirWay) {
+    FramePacer& pacer = terminal->Pacer();
+    CellGrid grid;
+    pacer.FrameDue();
+    grid.At(1, 1) = {'D', 0x07};
+    terminal->Present(grid);
+    ASSERT_TRUE(pty.WaitFor("\x1b[c"));
+    // The answer has come but nobody has read it: the end reads it, so that
+    // the shell does not.
+    pty.Type("\x1b[?62;22c");
+    ASSERT_TRUE(pty.Until([&] {
+        int waiting = 0;
+        return ioctl(pty.Slave(), FIONREAD, &waiting) == 0 && waiting > 0;
+    }));
+    terminal.reset();
+    int left = -1;
+    ASSERT_EQ(ioctl(pty.Slave(), FIONREAD, &left), 0);
+    EXPECT_EQ(left, 0) << "the answer was left for whoever reads the terminal next";
+    EXPECT_NE(pty.Output().find("\x1b[?1049l"), std::string::npos) << "and the terminal was given back";
 }
 
 TEST_F(TerminalOnPty, TooSmallShowsNoticeAndKeepsKeysUntilLargeEnough) {

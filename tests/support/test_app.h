@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/environment.h"
+#include "platform/frame_pacer.h"
 #include "platform/input.h"
 #include "tests/support/golden.h"
 #include "tests/support/scratch_folder.h"
@@ -18,12 +19,13 @@ struct TestDevices {
     FakeClock clock;
     ScriptedInput input{clock};
     HeadlessDisplay display;
+    FramePacer pacer{clock};
     FakeCapsLock capsLock;
     Environment env;
 };
 
 struct TestApp : TestDevices {
-    TestApp() : ui(Devices{display, input, clock, capsLock, env}) {
+    TestApp() : ui(Devices{display, pacer, input, clock, capsLock, env}) {
         env.parameters = {"/usr/bin/tanveron"};
         input.resizeDisplay = [this](int rows) { display.size.rows = rows; };
     }

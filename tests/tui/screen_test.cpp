@@ -201,8 +201,9 @@ TEST_F(ScreenTest, ScrollRowsMovesTheWholeGrid) {
     EXPECT_EQ(s.CursorRow(), 4);
 }
 
-TEST_F(ScreenTest, FramesWhileScrollingFollowTheClockAndTheTerminal) {
-    // Lines as the pager prints them: text, CR LF, a frame check.
+TEST_F(ScreenTest, RunningOutputIsShownWhenTheClockSaysAFrameIsDue) {
+    // Lines as the pager prints them: text, CR LF, a frame check. The rule
+    // itself is the pacer's (its own tests); here the screen follows it.
     int next = 1;
     auto lines = [&](int count) {
         for (int i = 0; i < count; ++i) {
@@ -213,35 +214,14 @@ TEST_F(ScreenTest, FramesWhileScrollingFollowTheClockAndTheTerminal) {
     };
     s.Present();
     const int start = t.display.presents;
-
-    // A long wait (a key at a prompt), then a page: nothing of the page is sent
-    // until the program next waits, however long the wait before it was.
     t.clock.Advance(10000);
     lines(40);
-    EXPECT_EQ(t.display.presents, start);
-    // A frame's time later, the running text is shown.
+    EXPECT_EQ(t.display.presents, start) << "a wait is no part of a frame";
     t.clock.Advance(17);
     lines(40);
     EXPECT_EQ(t.display.presents, start + 1);
-
-    // A terminal that has not taken the last frame gets no new one.
-    t.display.frameTaken = false;
-    t.clock.Advance(100);
     lines(40);
-    EXPECT_EQ(t.display.presents, start + 1);
-    t.display.frameTaken = true;
-    lines(40);
-    EXPECT_EQ(t.display.presents, start + 2);
-
-    // A slow line: frames no closer together than ten times the time the last
-    // one took to arrive.
-    t.display.transitMs = 50;
-    t.clock.Advance(499);
-    lines(40);
-    EXPECT_EQ(t.display.presents, start + 2);
-    t.clock.Advance(1);
-    lines(40);
-    EXPECT_EQ(t.display.presents, start + 3);
+    EXPECT_EQ(t.display.presents, start + 1) << "the next frame starts its clock afresh";
 }
 
 TEST_F(ScreenTest, TabBellAndBackspace) {
