@@ -16,13 +16,13 @@ constexpr Colours kAnswer{Colour::White, Colour::Blue};
 constexpr Colours kPickFrame{Colour::BrightCyan, Colour::Blue};
 constexpr Colours kPickChoices{Colour::Yellow, Colour::Blue};
 
-void DrawPickList(Screen& screen, const PickList& list) {
+void DrawPickList(Screen& screen, const PickList& list, std::span<const char* const> choices) {
     screen.SetColour(kPickFrame);
     screen.DrawBox(list.box, BoxStyle::Single, kPickFrame);
     for (const PickList::Junction& j : list.junctions) PrintLineAt(screen, j.at, j.text);
     screen.SetColour(kPickChoices);
     int row = list.box.row + 1;
-    for (const char* choice : list.choices) PrintLineAt(screen, {list.choiceColumn, row++}, choice);
+    for (const char* choice : choices) PrintLineAt(screen, {list.choiceColumn, row++}, choice);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void EditField(Services& ui, AppRecord& record, const FieldData& data) {
     std::string result;
     {
         const ScreenSnapshot underPrompt(ui.screen);
-        if (data.pickList) DrawPickList(ui.screen, *data.pickList);
+        if (data.pickList) DrawPickList(ui.screen, *data.pickList, data.field->choices);
         const std::string answer = PromptField(ui, data, field);
         result = AnswerToStore(*data.field, answer, field);
     }

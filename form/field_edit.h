@@ -20,8 +20,7 @@ struct PickList {
     };
     Rect box;                          // the single-line box
     std::vector<Junction> junctions;   // printed over the box's left edge
-    std::vector<const char*> choices;  // one a row, below the box's top edge
-    int choiceColumn;
+    int choiceColumn;  // the field's choices stand here, one a row below the box's top edge
 };
 
 // Everything one form item needs to edit its field: the field's row of the

@@ -7,16 +7,14 @@
 #include "form/operator_form.h"
 #include "form/system_form.h"
 #include "form/save_application.h"
+#include "program/menus.h"
 #include "tui/boxed_menu.h"
 
 namespace tv {
 
 namespace {
 
-constexpr BoxedMenu kFormMenu{.corner = {25, 13},
-                              .texts = {" &Operator's Information     ", " S&ystem Information         ",
-                                        " &Save Information           ", " E&xit to Main Menu          "}};
-constexpr int kOperator = 1, kSystem = 2;
+constexpr BoxedMenu kFormMenu{.corner = {25, 13}, .texts = kFormMenuTexts};
 
 }  // namespace
 
@@ -27,9 +25,9 @@ void FormMenu(Services& ui, AppRecord& record) {
 
 void FormMenu(Services& ui, AppRecord& record, const FormMenuScreens& screens) {
     RunBoxedMenu(ui, kFormMenu, [&](int choice) -> AfterItem {
-        if (choice == kOperator) {
+        if (choice == kOperatorItem) {
             screens.operatorForm(ui, record);
-        } else if (choice == kSystem) {
+        } else if (choice == kSystemItem) {
             screens.systemForm(ui, record);
         } else {
             screens.save(ui, record);

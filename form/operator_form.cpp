@@ -7,6 +7,7 @@
 #include <string>
 
 #include "form/form_screen.h"
+#include "program/menus.h"
 #include "tui/boxes.h"
 
 namespace tv {
@@ -25,7 +26,7 @@ const FieldPlace kPlaces[] = {
 };
 static_assert(std::size(kPlaces) == FieldCount(Form::Operator));
 
-const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces, FieldItem(" E&xit ", 15, kItemWidth));
+const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces, FieldItem(kFormExitText, 15, kItemWidth));
 
 void DrawOperatorForm(Screen& s, const AppRecord& record) {
     s.DrawBox({4, 7, 71, 12}, BoxStyle::Single, kFormFrame);

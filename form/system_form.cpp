@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_screen.h"
+#include "program/menus.h"
 #include "tui/boxes.h"
 
 namespace tv {
@@ -25,17 +26,12 @@ constexpr int kItemWidth = 30, kFeaturesItemWidth = 12;
 // column 37 from the row under the box's top edge.
 const PickList kModemSpeeds{.box = {35, 8, 17, 11},
                             .junctions = {{"\xC3", {35, 8}}, {"\xB4", {35, 15}}},
-                            .choices = {"A) 28800", "B) 24000", "C) 21600", "D) 19200", "E) 16800", "F) 14400",
-                                        "G) 9600", "H) 2400", "I) OTHER"},
                             .choiceColumn = 37};
 const PickList kVerification{.box = {35, 9, 23, 7},
                              .junctions = {{"\xC3", {35, 9}}, {"\xC1", {35, 15}}},
-                             .choices = {"Z) 1st Call Access", "Y) Callback US    ", "X) Loc Callback   ",
-                                         "W) Validation Req.", "V) Mail-in Validat"},
                              .choiceColumn = 37};
 const PickList kAccess{.box = {35, 10, 16, 5},
                        .junctions = {{"\xC3", {35, 10}}, {"\xC3", {35, 14}}},
-                       .choices = {"R = Ratio   ", "N = No Ratio", "$ = Pay Only"},
                        .choiceColumn = 37};
 
 // The field menu from row 5 down, each value beside its item; the Features
@@ -55,7 +51,7 @@ const FieldPlace kPlaces[] = {
 };
 static_assert(std::size(kPlaces) == FieldCount(Form::System));
 
-const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(" E&xit ", 18, kFeaturesItemWidth));
+const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(kFormExitText, 18, kFeaturesItemWidth));
 
 void DrawDivider(Screen& s) {
     s.FillRect({35, 5, 1, 10}, "\xB3", kFormFrame);

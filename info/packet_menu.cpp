@@ -5,23 +5,20 @@
 #include "info/packet_menu.h"
 
 #include "info/pager.h"
+#include "program/menus.h"
 #include "tui/boxed_menu.h"
 
 namespace tv {
 
 namespace {
 
-constexpr BoxedMenu kPacketMenu{.corner = {25, 11},
-                                .texts = {" &Conference Listing         ", " &Node Listing               ",
-                                          " Network &Rules              ", " E&xit to Main Menu          "}};
-// The document of each item but the last.
-constexpr const char* kDocuments[] = {"CONFLIST.TVR", "HUB&NODE.TVR", "NETRULES.TVR"};
+constexpr BoxedMenu kPacketMenu{.corner = {25, 11}, .texts = kPacketMenuTexts};
 
 }  // namespace
 
 PacketMenuEnd ShowPacketMenu(Services& ui) {
     const AfterItem end = RunBoxedMenu(ui, kPacketMenu, [&](int choice) -> AfterItem {
-        const ScreenEnd shown = ShowTextFile(ui, kDocuments[choice - 1]);
+        const ScreenEnd shown = ShowTextFile(ui, kPacketDocuments[static_cast<std::size_t>(choice - 1)]);
         // Coming back to an item below the first drops the keys typed ahead
         // while the document was shown.
         return {.highlight = choice, .dropTypedAhead = choice != 1, .close = shown == ScreenEnd::Escaped};

@@ -6,7 +6,8 @@
 // shows the page again laid out for the new height.
 #include "info/pager.h"
 
-#include "info/packet_folder.h"
+#include "program/packet_folder.h"
+#include "program/pager_prompts.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,6 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kShownWidth = 79;  // column 80 stays free, so a line never wraps
 constexpr int kDefaultAnswerColumn = 42;  // the C of the trailing "[C]"
 
 // A page fills the screen but its last three rows: 22 lines on 25 rows, the
@@ -26,31 +26,21 @@ int PromptRow(const Screen& screen) { return screen.Size().rows - 1; }
 
 constexpr Colours kText{Colour::White, Colour::Black};
 
-struct Piece {
-    const char* text;
-    Colour fore;
-};
-
-constexpr Colour kBrightRed = Colour::BrightRed, kYellow = Colour::Yellow, kBrightWhite = Colour::BrightWhite;
-
-// "-More- [C]ontinue, [S]top or [N]onstop: [C]", the key letters stand out.
-constexpr Piece kMorePrompt[] = {
-    {"-", kBrightWhite}, {"More", kBrightRed}, {"-", kBrightWhite},  {" [", kYellow},       {"C", kBrightWhite},
-    {"]ontinue", kYellow}, {",", kBrightWhite}, {" [", kYellow},      {"S", kBrightWhite},   {"]top or [", kYellow},
-    {"N", kBrightWhite},  {"]onstop", kYellow}, {": ", kBrightWhite}, {"[C]", kYellow},
-};
-
-constexpr Piece kClosingPrompt[] = {
-    {"Press [", kYellow},
-    {"ENTER", kBrightWhite},
-    {"] to continue", kYellow},
-    {".", kBrightWhite},
-};
+// The prompts' pieces in their colours: yellow, the keys bright white, the
+// word More bright red.
+constexpr Colour ColourOf(Tone tone) {
+    switch (tone) {
+        case Tone::Plain: return Colour::Yellow;
+        case Tone::Bright: return Colour::BrightWhite;
+        case Tone::Alert: return Colour::BrightRed;
+    }
+    return Colour::Yellow;
+}
 
 template <std::size_t N>
-void PrintPieces(Screen& screen, const Piece (&pieces)[N]) {
-    for (const Piece& piece : pieces) {
-        screen.SetColour({piece.fore, Colour::Black});
+void PrintPieces(Screen& screen, const PromptPiece (&pieces)[N]) {
+    for (const PromptPiece& piece : pieces) {
+        screen.SetColour({ColourOf(piece.tone), Colour::Black});
         screen.PrintText(piece.text);
     }
 }
@@ -110,9 +100,9 @@ ScreenEnd ShowTextFile(Services& ui, std::string_view viewFileName) { return Pag
 ScreenEnd Pager::ShowNotFound() {
     Screen& screen = ui_.screen;
     screen.ClearScreen(kText);
-    PrintLine(screen, viewFileName_ + " - File not found!");
+    PrintLine(screen, viewFileName_ + kNotFound);
     screen.PrintRaw("\r\n");
-    PrintLine(screen, "Press any key ...");
+    PrintLine(screen, kPressAnyKey);
     return EndedBy(ui_.keyboard.ReadKey());
 }
 
@@ -173,13 +163,7 @@ ScreenEnd Pager::Run() {
     // Ctrl+C and a request to end are answered meanwhile.
     pagerFile_.whileReading = [this] { ui_.keyboard.TakeInterrupts(); };
     // A file that exists but cannot be opened reads as one empty line.
-    if (FileExists(viewFileName_)) {
-        OpenTextFile(pagerFile_, viewFileName_, TextFile::Mode::Read);
-    } else if (const auto installed = InstalledDocument(ui_.env, viewFileName_)) {
-        OpenHostTextFile(pagerFile_, *installed);
-    } else {
-        return ShowNotFound();
-    }
+    if (!OpenDocument(ui_.env, pagerFile_, viewFileName_)) return ShowNotFound();
     Screen& screen = ui_.screen;
     screen.ClearScreen(kText);
 
@@ -222,20 +206,15 @@ void Pager::MorePrompt() {
         underPrompt.Show();  // resized: the page laid out again, then the prompt
     }
 
-    switch (*key) {
-        case 'S':
-        case 's':
+    switch (MoreAnswerFor(*key)) {
+        case MoreAnswer::Stop:
             stopPaging_ = true;
             break;
-        case 'C':
-        case 'c':
-            stopPaging_ = false;
-            break;
-        case 'N':
-        case 'n':
+        case MoreAnswer::NonStop:
             nonStop_ = true;
             break;
-        default:  // any other key continues
+        case MoreAnswer::Continue:
+            stopPaging_ = false;
             break;
     }
 

@@ -114,6 +114,12 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 void RestoreTerminalOnFatalExit() { signals::RestoreTerminal(kRestoreBudgetMs); }
 
+bool CanPlaceCursor(const Environment& env, int fd) {
+    const std::string term = env.Get("TERM").value_or("");
+    if (term == "dumb") return false;
+    return DescribeTerminal(env, LocaleCodeset(env), LoadTerminfo(term, fd)).canPlaceCursor;
+}
+
 std::unique_ptr<Terminal> Terminal::Open(const Environment& env, std::string& error) {
     if (!isatty(STDIN_FILENO)) {
         error = "standard input is not a terminal";

@@ -65,6 +65,17 @@ std::string LocaleCodeset(const Environment& env);
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
+// The glyphs text is shown in (colours left at their default): raw CP437 on
+// the BBS terminals TERM may name, otherwise the locale's character set.
+OutputProfile TextProfile(const Environment& env, std::string_view codeset);
+// The character set typed text comes in, for text shown in those glyphs.
+KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs);
+
+// False when the terminal on the descriptor cannot place the cursor: TERM is
+// "dumb", or its terminfo entry has no cursor addressing. Such a terminal
+// gets the line mode.
+bool CanPlaceCursor(const Environment& env, int fd);
+
 class Terminal : public Display, public InputSource, private FrameLink {
 public:
     // Takes over the terminal on standard input and output. Returns nullptr with

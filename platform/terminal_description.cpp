@@ -97,16 +97,30 @@ int EscapeDelay(const Environment& env) {
 
 }  // namespace
 
+OutputProfile TextProfile(const Environment& env, std::string_view codeset) {
+    const std::string term = env.Get("TERM").value_or("");
+    OutputProfile profile;
+    profile.glyphs = IsCp437Terminal(term) ? OutputProfile::Glyphs::Cp437 : GlyphsForCharset(codeset);
+    profile.actsOnC1 = !ShowsC1AsGlyphs(term);
+    return profile;
+}
+
+KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
+    switch (glyphs) {
+        case OutputProfile::Glyphs::Utf8: return KeyDecoder::Charset::Utf8;
+        case OutputProfile::Glyphs::Cp437: return KeyDecoder::Charset::Cp437;
+        case OutputProfile::Glyphs::Ascii: return KeyDecoder::Charset::Latin1;
+    }
+    return KeyDecoder::Charset::Latin1;
+}
+
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry) {
     TerminalDescription d;
     std::string term = env.Get("TERM").value_or("");
     bool cp437Terminal = IsCp437Terminal(term);
 
-    d.profile.glyphs = cp437Terminal ? OutputProfile::Glyphs::Cp437 : GlyphsForCharset(codeset);
-    d.profile.actsOnC1 = !ShowsC1AsGlyphs(term);
-    d.inputCharset = d.profile.glyphs == OutputProfile::Glyphs::Utf8    ? KeyDecoder::Charset::Utf8
-                     : d.profile.glyphs == OutputProfile::Glyphs::Cp437 ? KeyDecoder::Charset::Cp437
-                                                                         : KeyDecoder::Charset::Latin1;
+    d.profile = TextProfile(env, codeset);
+    d.inputCharset = InputCharsetFor(d.profile.glyphs);
 
     int colors = entry.found ? entry.colors : BuiltInColours(term);
     if (cp437Terminal) colors = std::max(colors, 8);  // every ANSI-BBS terminal has colours

@@ -155,4 +155,8 @@ bool DifferFromSaved(const AppRecord& record) {
     return false;
 }
 
+void KeepInterruptedAnswers(const AppRecord& record) {
+    if (DifferFromSaved(record)) WriteKeptAnswers(record);
+}
+
 }  // namespace tv

@@ -69,4 +69,8 @@ bool WriteKeptAnswers(const AppRecord& record);
 // hold as defaults when there is none).
 bool DifferFromSaved(const AppRecord& record);
 
+// After a hang-up or a termination request: keeps answers that differ from
+// TANVERON.CFG's in TANVERON.SAV for the next start.
+void KeepInterruptedAnswers(const AppRecord& record);
+
 }  // namespace tv

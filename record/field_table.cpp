@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "text/menu_text.h"
 #include "text/upper_case.h"
 
 namespace tv {
@@ -55,14 +56,7 @@ std::string MaskOf(const RecordField& field) {
     return mask;
 }
 
-std::string LabelOf(const RecordField& field) {
-    std::string label;
-    for (char c : field.item)
-        if (c != '&') label.push_back(c);
-    const std::size_t first = label.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return label.substr(first, label.find_last_not_of(' ') - first + 1);
-}
+std::string LabelOf(const RecordField& field) { return ItemLabel(field.item); }
 
 bool IsUnanswered(const AppRecord& record, const RecordField& field) {
     const std::string& value = record.*field.member;

@@ -33,7 +33,16 @@ struct RecordField {
     CaseRule caseRule;
     bool capsLockOff;                 // Caps Lock is switched off before the prompt
     std::size_t maxLength = kAnswerMax;  // the longest answer the form takes
+    // The answers the form suggests while the field is answered, each with the
+    // letter or sign to type for it; only a guide, the answer is typed freely.
+    std::span<const char* const> choices = {};
 };
+
+inline constexpr const char* kModemSpeedChoices[] = {"A) 28800", "B) 24000", "C) 21600", "D) 19200", "E) 16800",
+                                                     "F) 14400", "G) 9600",  "H) 2400",  "I) OTHER"};
+inline constexpr const char* kVerificationChoices[] = {"Z) 1st Call Access", "Y) Callback US    ", "X) Loc Callback   ",
+                                                       "W) Validation Req.", "V) Mail-in Validat"};
+inline constexpr const char* kAccessChoices[] = {"R = Ratio   ", "N = No Ratio", "$ = Pay Only"};
 
 // The operator's seven answers in the order of their form, the system's eleven
 // in the order of theirs, then the spare line. No field limits which characters
@@ -60,11 +69,14 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
     {&AppRecord::bbsPhone, 20, "___-___-____", Form::System, " BBS's &Phone Number          ",
      "Enter your BBS's Phone Number (XXX-XXX-XXXX).", "bbsPhone", CaseRule::UpperNew, false},
     {&AppRecord::modemSpeed, 21, "__", Form::System, " BBS's Highest &Modem speed   ",
-     "Enter your BBS's highest Modem Speed         ", "modemSpeed", CaseRule::UpperAll, false},
+     "Enter your BBS's highest Modem Speed         ", "modemSpeed", CaseRule::UpperAll, false,
+     kAnswerMax, kModemSpeedChoices},
     {&AppRecord::verification, 22, "___", Form::System, " BBS's &Verification Process  ",
-     "Enter your BBS's Verification Process        ", "verification", CaseRule::UpperAll, false},
+     "Enter your BBS's Verification Process        ", "verification", CaseRule::UpperAll, false,
+     kAnswerMax, kVerificationChoices},
     {&AppRecord::access, 23, "__", Form::System, " BBS's &Access Requirements   ",
-     "Enter your BBS's Access Requirements         ", "access", CaseRule::UpperAll, false},
+     "Enter your BBS's Access Requirements         ", "access", CaseRule::UpperAll, false,
+     kAnswerMax, kAccessChoices},
     {&AppRecord::qwkId, 24, "________", Form::System, " Your &BBS's .QWK packet ID   ",
      "Enter your BBS' .QWK packet ID/Name                ", "qwkId", CaseRule::UpperAll, true},
     {&AppRecord::onlineSince, 25, "__/__/__", Form::System, " BBS's '&Online Since' Date    ",

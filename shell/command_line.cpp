@@ -22,12 +22,15 @@ constexpr const char* kProgram = "tanveron";
 
 // The help, in two parts around the installed packet folder.
 constexpr const char* kHelpText =
-    "Usage: tanveron [-C DIR]\n"
+    "Usage: tanveron [-C DIR] [--line]\n"
     "  or:  tanveron --print [--json] FILE...\n"
     "  or:  tanveron [-C DIR] --save FILE [--dry-run]\n"
     "Fill in and save an application to join the Tanveron BBS network.\n"
     "\n"
     "  -C, --directory=DIR  work in DIR instead of the current folder\n"
+    "      --line     ask one line at a time (numbered menus, one question a\n"
+    "                 line, no cursor movement or colour); the input and output\n"
+    "                 may be a pipe or a file, so a script can give the answers\n"
     "      --print    print the applications in the files named (.APP or .CFG\n"
     "                 files, or .ZIP and .ARJ archives holding them) and exit\n"
     "      --json     with --print, print them as a JSON array\n"
@@ -69,19 +72,29 @@ constexpr const char* kHelpTextAfterPacket =
     "Keys: arrows, Tab, Home, End and the highlighted letters move and choose;\n"
     "Enter chooses; Esc goes back. The mouse chooses menu items.\n"
     "\n"
+    "Line mode: chosen by --line, and by itself on a terminal that cannot\n"
+    "place the cursor (TERM=dumb, or no cursor addressing in terminfo). A menu\n"
+    "takes a number, the letter in brackets, Enter for the item shown after\n"
+    "\"Enter for\", or q (or Esc) to go back; an answer takes a line, an empty one\n"
+    "keeps the value and - clears it; at -More- C, S or N. Ctrl+C asks the exit\n"
+    "question; the end of the input before the end counts as a hang-up.\n"
+    "\n"
     "Screen: 80 x 25, centred on a larger terminal; on a terminal of 24 rows\n"
     "80 x 24, without the status line (the pager shows 21 lines a page). A\n"
     "smaller terminal shows a notice until it is made at least 80 x 24.\n"
     "\n"
     "Exit status:\n"
     "  0  normal end, after --help or --version, and after --save has made\n"
-    "     the file to forward\n"
-    "  1  no terminal (standard input or output is not one, or it cannot place\n"
-    "     the cursor), the terminal hung up, another tanveron runs in the\n"
-    "     folder, or the help or version text could not be written; with\n"
-    "     --save, the answers refused (nothing is written then) or the file\n"
-    "     to forward not made\n"
+    "     the file to forward; in the line mode, an end at the exit question\n"
+    "     whose last save made the file to forward\n"
+    "  1  no terminal (standard input or output is not one), the terminal hung\n"
+    "     up or the input ended before the end (the answers are kept in\n"
+    "     TANVERON.SAV), another tanveron runs in the folder, or the help or\n"
+    "     version text could not be written; with --save, the answers refused\n"
+    "     (nothing is written then) or the file to forward not made\n"
     "  2  an unknown option or an argument on the command line\n"
+    "  3  line mode: an end at the exit question without a save that made the\n"
+    "     file to forward\n"
     "  8  out of memory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
@@ -97,8 +110,8 @@ constexpr const char* kVersionText =
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
                  "%s: %s\n"
-                 "Usage: %s [-C DIR] | --print [--json] FILE... | [-C DIR] --save FILE [--dry-run]\n"
-                 "       | --help | --version\n"
+                 "Usage: %s [-C DIR] [--line] | --print [--json] FILE...\n"
+                 "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                  "Try '%s --help' for more information.\n",
                  kProgram, problem.c_str(), kProgram, kProgram);
     return kExitUsage;
@@ -165,6 +178,7 @@ constexpr OptionRule kOptions[] = {
     {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
     {"save", 0, true, [](Asked& a, std::string_view file) { return TakeSave(a, file); }},
     {"dry-run", 0, false, [](Asked& a, std::string_view) { a.line.dryRun = true; return std::string(); }},
+    {"line", 0, false, [](Asked& a, std::string_view) { a.line.lineMode = true; return std::string(); }},
     {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
     {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
 };
@@ -224,6 +238,7 @@ std::string CheckSave(const Asked& asked, const std::vector<std::string>& files)
     if (asked.line.dryRun && !asked.line.save) return "--dry-run goes with --save";
     if (!asked.line.save) return {};
     if (asked.line.print) return "--save and --print cannot be combined";
+    if (asked.line.lineMode) return "--save and --line cannot be combined";
     if (!files.empty()) return "unexpected argument '" + files.front() + "'";
     return {};
 }

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string directory;  // -C DIR: the folder to work in; empty: the current one
     bool print = false;     // --print: read the files named and print them
     bool json = false;      // --json: print them as JSON (implies --print)
+    bool lineMode = false;  // --line: ask one line at a time, on any input and output
     std::vector<std::string> files;
     // --save FILE: the answers in FILE ("-": standard input) saved without the
     // screens; --dry-run: only checked.

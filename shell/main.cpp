@@ -1,6 +1,8 @@
-// tanveron: the program's entry. Picks the terminal backend, builds the context
-// and runs the program; the only fatal error (memory) restores the terminal first.
-// Whatever way it ends, no program it started is left running.
+// tanveron: the program's entry. Picks the front end (the full screen, or the
+// line mode on a terminal that cannot place the cursor and with --line),
+// builds its context and runs the program; the only fatal error (memory)
+// restores the terminal first. Whatever way it ends, no program it started is
+// left running.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +15,13 @@
 #include <vector>
 
 #include "batch/save_command.h"
+#include "line/line_program.h"
+#include "line/line_save.h"
 #include "platform/caps_lock.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/folder_lock.h"
+#include "platform/line_terminal.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -28,6 +33,68 @@
 namespace {
 
 constexpr int kEndGraceMs = 500;  // how long started programs get to end at a normal exit
+
+// Ends the program by the signal that asked for its end, once nothing it
+// started runs any more.
+int EndBySignal(int signal) {
+    tv::EndStartedPrograms(kEndGraceMs);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
+}
+
+// The line mode when asked for, and on a terminal that cannot place the
+// cursor. Without --line the program needs a terminal: input or output that
+// is not one is refused as before.
+bool WantsLineMode(const tv::CommandLine& line, const tv::Environment& env) {
+    if (line.lineMode) return true;
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !tv::CanPlaceCursor(env, STDOUT_FILENO);
+}
+
+int RunLineMode(const tv::Environment& env) {
+    std::string error;
+    auto terminal = tv::LineTerminal::Open(STDIN_FILENO, STDOUT_FILENO, env, error);
+    if (!terminal) {
+        std::fprintf(stderr, "tanveron: %s\n", error.c_str());
+        return 1;
+    }
+    const tv::LineRunEnd end =
+        tv::RunLineProgram(*terminal, env, [&env](tv::LineConsole& console, const tv::AppRecord& record) {
+            return tv::SaveInLineMode(console, env, record);
+        });
+    terminal.reset();  // what was said is sent, the signals are the program's own again
+    if (end.endSignal != 0) return EndBySignal(end.endSignal);
+    tv::EndStartedPrograms(kEndGraceMs);
+    return end.status;
+}
+
+int RunFullScreen(tv::Environment& env) {
+    std::string error;
+    auto terminal = tv::Terminal::Open(env, error);
+    if (!terminal) {
+        std::fprintf(stderr, "tanveron: %s\n", error.c_str());
+        return 1;
+    }
+    tv::SteadyClock clock;
+    tv::ConsoleCapsLock capsLock(terminal->Fd());
+    int status = 0;
+    try {
+        tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
+        status = tv::RunProgram(ui);
+    } catch (const tv::TerminalClosed&) {
+        // The terminal went away (hang-up): nothing more can be shown.
+        status = 1;
+    } catch (const tv::EndRequested& end) {
+        // Asked to end (the answers kept): the terminal back, then the end the
+        // signal asked for.
+        terminal->Restore();
+        return EndBySignal(end.signal);
+    }
+    terminal->Restore();
+    // Nothing the program started outlives it.
+    tv::EndStartedPrograms(kEndGraceMs);
+    return status;
+}
 
 }  // namespace
 
@@ -62,32 +129,5 @@ int main(int argc, char** argv) {
     }
     if (answers) return tv::SaveFromFile(*answers, false, env, stdout, stderr);
 
-    std::string error;
-    auto terminal = tv::Terminal::Open(env, error);
-    if (!terminal) {
-        std::fprintf(stderr, "tanveron: %s\n", error.c_str());
-        return 1;
-    }
-    tv::SteadyClock clock;
-    tv::ConsoleCapsLock capsLock(terminal->Fd());
-    int status = 0;
-    try {
-        tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
-        status = tv::RunProgram(ui);
-    } catch (const tv::TerminalClosed&) {
-        // The terminal went away (hang-up): nothing more can be shown.
-        status = 1;
-    } catch (const tv::EndRequested& end) {
-        // Asked to end (the answers kept): the terminal back, then the end the
-        // signal asked for.
-        terminal->Restore();
-        tv::EndStartedPrograms(kEndGraceMs);
-        std::signal(end.signal, SIG_DFL);
-        std::raise(end.signal);
-        return 128 + end.signal;
-    }
-    terminal->Restore();
-    // Nothing the program started outlives it.
-    tv::EndStartedPrograms(kEndGraceMs);
-    return status;
+    return WantsLineMode(line, env) ? RunLineMode(env) : RunFullScreen(env);
 }

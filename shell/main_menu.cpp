@@ -5,34 +5,32 @@
 
 #include "form/form_menu.h"
 #include "info/pager.h"
+#include "program/menus.h"
 #include "tui/boxed_menu.h"
 
 namespace tv {
 
 namespace {
 
-constexpr BoxedMenu kMainMenu{.corner = {23, 9},
-                              .texts = {" &Examine Information Packet ", " &History of Tanveron        ",
-                                        " &Generate Application Form  ", " E&xit this program          "}};
-constexpr int kPacket = 1, kHistory = 2;
+constexpr BoxedMenu kMainMenu{.corner = {23, 9}, .texts = kMainMenuTexts};
 
 }  // namespace
 
 void MainMenu(Services& ui, AppRecord& record, int highlight) {
     MainMenu(ui, record,
              MainMenuScreens{.packetMenu = ShowPacketMenu,
-                             .history = [](Services& s) { ShowTextFile(s, "HISTORY.TVR"); },
+                             .history = [](Services& s) { ShowTextFile(s, kHistoryDocument); },
                              .formMenu = [](Services& s, AppRecord& r) { FormMenu(s, r); }},
              highlight);
 }
 
 void MainMenu(Services& ui, AppRecord& record, const MainMenuScreens& screens, int highlight) {
     const auto openItem = [&](int choice) -> AfterItem {
-        if (choice == kPacket) {
+        if (choice == kPacketItem) {
             // The packet menu drops the keys typed ahead itself where it must.
             return {.highlight = screens.packetMenu(ui).nextHighlight, .dropTypedAhead = false};
         }
-        if (choice == kHistory) {
+        if (choice == kHistoryItem) {
             screens.history(ui);
         } else {
             screens.formMenu(ui, record);

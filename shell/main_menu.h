@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "info/packet_menu.h"
+#include "program/menus.h"
 #include "record/app_record.h"
 #include "tui/services.h"
 
@@ -15,8 +16,6 @@ struct MainMenuScreens {
     std::function<void(Services&)> history;
     std::function<void(Services&, AppRecord&)> formMenu;
 };
-
-constexpr int kMainMenuExit = 4;  // the item "Exit this program"
 
 // Runs until Exit or Esc in the menu itself, the highlight first on the item
 // given.

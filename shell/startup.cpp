@@ -1,13 +1,12 @@
 // Start-up in its order, the fixed screen frame, and the exit question.
 #include "shell/startup.h"
 
-#include <cctype>
-
 #include <signal.h>
 
 #include "dos/text_file.h"
 #include "form/save_application.h"
 #include "platform/terminal.h"
+#include "program/questions.h"
 #include "record/config_file.h"
 #include "shell/main_menu.h"
 #include "tui/boxes.h"
@@ -16,24 +15,18 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kTitle = "Tanveron Application Generator v1.04";
-constexpr const char* kMakersNotice = "Linux edition (c) 2026 Tanveron team";
-
 // Reads keys until y or n (either case); true for y. Other keys are ignored,
 // and the last key is left alone.
 bool WaitForYesOrNo(Keyboard& keyboard) {
     for (;;) {
-        const std::uint16_t key = keyboard.ReadKeyDirect();
-        if (key > 0xFF) continue;  // cursor and function keys
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
-        if (c == 'y' || c == 'n') return c == 'y';
+        if (const std::optional<bool> yes = YesOrNo(keyboard.ReadKeyDirect())) return *yes;
     }
 }
 
 void ShowReadError(Screen& s) {
     s.SetColour({Colour::BrightRed, Colour::Black});
     s.Locate(16, 12);
-    s.PrintText("Error reading TANVERON.CFG - Restoring default values.");
+    s.PrintText(kConfigReadError);
     s.PrintRaw("\r\n");
     s.ResetColour();
     s.Delay(55);
@@ -62,7 +55,7 @@ void DrawFrame(Screen& s) {
     s.DrawBox({1, 1, 80, 3}, BoxStyle::Single, {Colour::Blue, Colour::Cyan});
     s.SetColour({Colour::Blue, Colour::Cyan});
     s.Locate(3, 2);
-    s.PrintText(std::string(kTitle) + "   " + kMakersNotice);
+    s.PrintText(std::string(kProgramTitle) + "   " + kMakersNotice);
     s.FillRect({1, 4, 80, 21}, "\xB0", {Colour::White, Colour::Black});
     s.FillRect({1, 25, 80, 1}, " ", {Colour::Black, Colour::White});
 }
@@ -73,7 +66,7 @@ void LoadRecord(Services& ui, AppRecord& record) {
 }
 
 bool AskExitQuestion(Services& ui) {
-    return AskInBox(ui, {19, 14, 39, 3}, "Save information to TANVERON.CFG? ");
+    return AskInBox(ui, {19, 14, 39, 3}, kExitQuestion);
 }
 
 void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
@@ -85,15 +78,11 @@ void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
     bool restore = false;
     {
         const ScreenSnapshot underQuestion(ui.screen);
-        restore = AskInBox(ui, {17, 14, 45, 3}, "Restore answers from an interrupted run? ");
+        restore = AskInBox(ui, {17, 14, 45, 3}, kRestoreQuestion);
         ui.screen.HideCursor();
     }
     if (restore) record = interrupted;
     RemoveFile(kInterruptedName);
-}
-
-void KeepInterruptedAnswers(const AppRecord& record) {
-    if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 
 bool ExitQuestionEndsRun(Services& ui, const AppRecord& record) {

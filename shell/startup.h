@@ -20,8 +20,6 @@ bool ExitQuestionEndsRun(Services& ui, const AppRecord& record);
 // TANVERON.SAV that is not the program's own (a link, a folder, a file of
 // another kind) is not offered and is left as it is.
 void OfferInterruptedAnswers(Services& ui, AppRecord& record);
-// Keeps answers that differ from TANVERON.CFG's for the next start.
-void KeepInterruptedAnswers(const AppRecord& record);
 // The whole run: start-up, main menu, exit question, final clear.
 int RunProgram(Services& ui);
 }  // namespace tv

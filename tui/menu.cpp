@@ -7,27 +7,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "text/menu_text.h"
+
 namespace tv {
 
 namespace {
 
-constexpr char kMarker = '&';
 constexpr int kCrossWeight = 128;   // a step across rows (or columns) costs this much
 constexpr int kFarthest = 4095;     // candidates this far or farther are never taken
 constexpr int kWrapLow = 0, kWrapHigh = 100;
-
-// The same letter in the other case, or 0 for a key that is not a letter.
-std::uint16_t OtherCase(std::uint16_t key) {
-    if (key >= 'A' && key <= 'Z') return static_cast<std::uint16_t>(key + 32);
-    if (key >= 'a' && key <= 'z') return static_cast<std::uint16_t>(key - 32);
-    return 0;
-}
-
-bool SameLetter(std::uint8_t c, std::uint16_t key) {
-    if (c == key) return true;
-    const std::uint16_t other = OtherCase(key);
-    return other != 0 && c == other;
-}
 
 struct ShownChar {
     std::uint8_t ch;
@@ -40,7 +28,7 @@ std::vector<ShownChar> ShownText(const std::string& text, HotKeyStyle hotKeyStyl
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<std::uint8_t>(text[i]);
-        if (hotKeyStyle == HotKeyStyle::Marked && c == kMarker && i + 1 < text.size()) {
+        if (hotKeyStyle == HotKeyStyle::Marked && c == kHotKeyMarker && i + 1 < text.size()) {
             shown.push_back({static_cast<std::uint8_t>(text[++i]), true});
         } else {
             shown.push_back({c, hotKeyStyle == HotKeyStyle::FirstLetter && i == 0});
@@ -131,24 +119,18 @@ std::ptrdiff_t MenuEngine::SpatialMove(std::uint16_t key) const {
 
 bool MenuEngine::Matches(const MenuItem& item, std::uint16_t key) const {
     if (item.keyCode != 0 && item.keyCode == key) return true;
-    if (style_.hotKeyStyle == HotKeyStyle::FirstLetter) return SameLetter(static_cast<std::uint8_t>(item.text[0]), key);
-    const std::size_t marker = item.text.find(kMarker);
-    if (marker == std::string::npos || marker + 1 >= item.text.size()) return false;
-    return SameLetter(static_cast<std::uint8_t>(item.text[marker + 1]), key);
+    if (style_.hotKeyStyle == HotKeyStyle::FirstLetter) return IsHotKey(static_cast<std::uint8_t>(item.text[0]), key);
+    const std::optional<std::uint8_t> hotKey = MarkedHotKey(item.text);
+    return hotKey && IsHotKey(*hotKey, key);
 }
 
 std::ptrdiff_t MenuEngine::HotKeySearch(std::uint16_t key) const {
     const int group = table_[current_].item.group;
-    const std::size_t count = table_.size();
-    // The items after the current one, wrapping round; the current one last,
-    // and only when a hot key chooses at once.
-    const std::size_t examined = style_.hotKeySelects ? count : count - 1;
-    for (std::size_t step = 1; step <= examined; ++step) {
-        const std::size_t i = (current_ + step) % count;
-        if (table_[i].item.group != group) continue;
-        if (Matches(table_[i].item, key)) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    const std::optional<std::size_t> found =
+        NextItemWithHotKey(table_.size(), current_, style_.hotKeySelects, [&](std::size_t i) {
+            return table_[i].item.group == group && Matches(table_[i].item, key);
+        });
+    return found ? static_cast<std::ptrdiff_t>(*found) : -1;
 }
 
 std::ptrdiff_t MenuEngine::ItemAt(int column, int row) const {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "text/colour_tags.h"
 #include "text/expand_text.h"
 
 namespace tv {
@@ -28,22 +29,6 @@ std::uint8_t MakeAttr(int fg, int bg, bool blink) {
     int a = (bg * 16 + fg) & 0xFF;
     if (blink) a |= 0x80;
     return static_cast<std::uint8_t>(a);
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Colour tags that set a foreground colour.
-int ColourTag(std::string_view name) {
-    static constexpr std::array<std::string_view, 16> kNames = {
-        "black", "blue", "green", "cyan", "red", "magenta", "brown", "white",
-        "gray", "bright blue", "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white"};
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<int>(i);
-    return -1;
 }
 
 }  // namespace
@@ -119,65 +104,52 @@ int Screen::MapTagColour(int fg) const {
     return fg <= 8 ? 7 : 15;
 }
 
-bool Screen::ApplyTag(std::string_view rawName) {
-    const std::string name = Lower(rawName);
-    if (int fg = ColourTag(name); fg >= 0) {
-        fore_ = MapTagColour(fg);
-    } else if (name == "bold") {
-        fore_ = MapTagColour(fore_ | 8);
-    } else if (name == "blink") {
-        blink_ = true;
-    } else if (name == "highlight") {
-        fore_ = 15;
-        back_ = 0;
-    } else if (name == "normal") {
-        fore_ = baseFore_;
-        back_ = baseBack_;
-        blink_ = false;
-    } else if (name == "reverse") {
-        if (fore_ == 7 && back_ == 0) {
-            fore_ = 0;
-            reverse_ = true;
-        }
-        baseBack_ = back_;
-        back_ = 7;
-    } else if (name == "underline") {
-        if (monochrome_) {
-            fore_ = 1;
-            back_ = 1;
-        }
-    } else {
-        return false;
+void Screen::ApplyTag(const ColourTag& tag) {
+    switch (tag.kind) {
+        case ColourTag::Kind::Foreground:
+            fore_ = MapTagColour(tag.colour);
+            break;
+        case ColourTag::Kind::Bold:
+            fore_ = MapTagColour(fore_ | 8);
+            break;
+        case ColourTag::Kind::Blink:
+            blink_ = true;
+            break;
+        case ColourTag::Kind::Highlight:
+            fore_ = 15;
+            back_ = 0;
+            break;
+        case ColourTag::Kind::Normal:
+            fore_ = baseFore_;
+            back_ = baseBack_;
+            blink_ = false;
+            break;
+        case ColourTag::Kind::Reverse:
+            if (fore_ == 7 && back_ == 0) {
+                fore_ = 0;
+                reverse_ = true;
+            }
+            baseBack_ = back_;
+            back_ = 7;
+            break;
+        case ColourTag::Kind::Underline:
+            if (monochrome_) {
+                fore_ = 1;
+                back_ = 1;
+            }
+            break;
     }
-    return true;
 }
 
 void Screen::PrintText(std::string_view text) {
     const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
     if (reverse_ && fore_ == 7) fore_ = 0;
-    const std::size_t n = expanded.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = expanded[i];
-        if (c == '~' && i + 1 < n && expanded[i + 1] == '<') {  // a literal "<"
-            PutChar('<');
-            i += 2;
-            continue;
-        }
-        if (c == '<') {
-            const std::size_t close = expanded.find('>', i + 1);
-            if (close != std::string_view::npos && ApplyTag(expanded.substr(i + 1, close - i - 1))) {
-                i = close + 1;
-                continue;
-            }
-            // Not a tag: the "<" and the character after it are shown as they are.
-            PutChar('<');
-            if (i + 1 < n) PutChar(static_cast<std::uint8_t>(expanded[i + 1]));
-            i += 2;
-            continue;
-        }
-        i += PrintPlainRun(expanded.substr(i));
-    }
+    ReadTaggedText(
+        expanded,
+        [this](std::string_view run) {
+            while (!run.empty()) run.remove_prefix(PrintPlainRun(run));
+        },
+        [this](const ColourTag& tag) { ApplyTag(tag); });
 }
 
 namespace {

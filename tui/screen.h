@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/frame_pacer.h"
+#include "text/colour_tags.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"
 #include "tui/presenter.h"
@@ -134,7 +135,7 @@ private:
     std::size_t PrintPlainRun(std::string_view text);
     void LineFeed();
     void ScrollUp();
-    bool ApplyTag(std::string_view name);
+    void ApplyTag(const ColourTag& tag);
     int MapTagColour(int fg) const;
 
     Display& display_;

@@ -69,7 +69,8 @@ TEST(CommandLineTest, HelpListsOptionsFilesEnvironmentAndExitStatuses) {
         EXPECT_EQ(o.err, "") << spelling;
         EXPECT_TRUE(o.out.starts_with("Usage: tanveron")) << o.out;
         for (const char* wanted : {"--help", "--version", "TANVERON.CFG", ".TVR", ".APP", "TERM", "NO_COLOR",
-                                   "LC_ALL", "LC_CTYPE", "LANG", "ESCDELAY", "PATH", "Exit status:", "  2  "})
+                                   "LC_ALL", "LC_CTYPE", "LANG", "ESCDELAY", "PATH", "Exit status:", "  2  ",
+                                   "--line", "TERM=dumb", "  3  "})
             EXPECT_NE(o.out.find(wanted), std::string::npos) << spelling << " lacks " << wanted;
     }
 }
@@ -112,6 +113,7 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--save", "a.json", "--print", "X.ZIP"}, "tanveron: --save and --print cannot be combined\n"},
         {{"--json", "--save", "a.json"}, "tanveron: --save and --print cannot be combined\n"},
         {{"--dry-run"}, "tanveron: --dry-run goes with --save\n"},
+        {{"--line", "--save", "a.json"}, "tanveron: --save and --line cannot be combined\n"},
         {{"--print", "--dry-run", "X.ZIP"}, "tanveron: --dry-run goes with --save\n"},
     };
     for (const auto& c : cases) {
@@ -119,8 +121,8 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         EXPECT_EQ(o.status, kExitUsage) << c.problem;
         EXPECT_EQ(o.out, "") << c.problem;
         EXPECT_EQ(o.err, std::string(c.problem) +
-                             "Usage: tanveron [-C DIR] | --print [--json] FILE... | [-C DIR] --save FILE [--dry-run]\n"
-                             "       | --help | --version\n"
+                             "Usage: tanveron [-C DIR] [--line] | --print [--json] FILE...\n"
+                             "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                              "Try 'tanveron --help' for more information.\n");
     }
 }
@@ -135,6 +137,7 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         {{"-C", "/srv/bbs"}, "/srv/bbs", false, false, {}},
         {{"-C/srv/bbs"}, "/srv/bbs", false, false, {}},
         {{"--directory=/srv/bbs"}, "/srv/bbs", false, false, {}},
+        {{"--line", "-C", "x"}, "x", false, false, {}},
         {{"--directory", "-odd"}, "-odd", false, false, {}},
         {{"--print", "A.ZIP", "B.APP"}, "", true, false, {"A.ZIP", "B.APP"}},
         {{"--print", "--json", "A.ZIP"}, "", true, true, {"A.ZIP"}},
@@ -151,6 +154,7 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         EXPECT_EQ(o.line.print, c.print) << what;
         EXPECT_EQ(o.line.json, c.json) << what;
         EXPECT_EQ(o.line.files, c.files) << what;
+        EXPECT_EQ(o.line.lineMode, c.args.front() == "--line") << what;
     }
 }
 

@@ -1,6 +1,6 @@
 // The installed packet folder, where a document missing from the working
 // folder is read from.
-#include "info/packet_folder.h"
+#include "program/packet_folder.h"
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
@@ -22,6 +22,17 @@ std::optional<std::string> InstalledDocument(const Environment& env, std::string
         if (IsRegularFile(path)) return path;
     }
     return std::nullopt;
+}
+
+bool OpenDocument(const Environment& env, TextFile& file, std::string_view dosName) {
+    if (FileExists(dosName)) {
+        OpenTextFile(file, dosName, TextFile::Mode::Read);
+        return true;
+    }
+    const std::optional<std::string> installed = InstalledDocument(env, dosName);
+    if (!installed) return false;
+    OpenHostTextFile(file, *installed);
+    return true;
 }
 
 }  // namespace tv

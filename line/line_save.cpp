@@ -1,0 +1,53 @@
+// The save in the line mode. While a program of the save runs, Ctrl+C ends
+// that program, as Esc or Ctrl+C does on the screen; at any other moment of
+// the save Ctrl+C ends the program, as it does on the screen.
+#include "line/line_save.h"
+
+#include "line/line_output.h"
+#include "package/save_notice.h"
+
+namespace tv {
+
+namespace {
+
+class LineFrontEnd : public SaveFrontEnd {
+public:
+    explicit LineFrontEnd(LineConsole& console) : console_(console), output_(console) {}
+    OutputSink& Output() override { return output_; }
+    Cancellation Cancel() override { return console_.ProgramCancel(); }
+    CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) override {
+        const CommandResult result = run();
+        output_.Show();
+        return result;
+    }
+
+private:
+    LineConsole& console_;
+    LineOutput output_;
+};
+
+}  // namespace
+
+bool MadeTheFileToForward(SaveResult result) {
+    return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
+}
+
+SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record) {
+    const LineInterruptsEnd duringTheSave(console);
+    console.Say(kWritingNotice);
+    LineFrontEnd frontEnd(console);
+    const SaveOutcome outcome = SaveApplicationFiles(record, env, frontEnd);
+    frontEnd.Output().Show();
+    if (!outcome.ConfigWritten()) {
+        // Said, and left in the lines above; nothing waits for a key here.
+        console.Say(kWriteError);
+        return outcome.result;
+    }
+    console.Blank();
+    for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
+    console.Blank();
+    console.Ask(std::string(kSaveBoxClosing) + " ");
+    return outcome.result;
+}
+
+}  // namespace tv

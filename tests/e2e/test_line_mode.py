@@ -1,0 +1,158 @@
+"""The line mode: a whole application answered one line at a time on a
+terminal that cannot place the cursor (TERM=dumb) and from a script through
+a pipe, with the same TANVERON.CFG as the full screen writes; no escape
+sequence in anything it writes; Ctrl+C, a hang-up and the end of the input as
+the full screen meets them."""
+import os
+import signal
+import subprocess
+
+from harness import screens
+from harness.faults import read
+from harness.program import fresh_folder, packet_files, pkzip_dir, remove_folder
+from harness.pty import PtyProcess
+from test_application import FILE_ORDER, OPERATOR, SYSTEM, config_fields, fill_in_everything
+
+EXIT_QUESTION = b"Save information to TANVERON.CFG? "
+MAIN_MENU = b"Choose 1-4 or a letter"
+
+
+# Digits choose by number in the line mode: the Features lines, whose hot keys
+# on the screen are 1 and 2, are items 10 and 11.
+BY_NUMBER = {"Enter": "", "1": "10", "2": "11"}
+
+
+def answers_for_everything():
+    """The lines that answer the whole application as the full-screen keys
+    do: the same hot keys, each answer on its own line."""
+    lines = ["g", "o"]
+    for key, typed, _ in OPERATOR:
+        lines += [key, typed]
+    lines += ["x", "y"]
+    for key, typed, _ in SYSTEM:
+        lines += [BY_NUMBER.get(key, key), typed]
+    lines += ["x", "x", "x"]
+    return lines
+
+
+def line_environment(folder, **extra):
+    env = {"PATH": pkzip_dir() + ":/usr/bin:/bin", "HOME": folder, "LANG": "C.UTF-8"}
+    env.update(extra)
+    return env
+
+
+def on_dumb_terminal(binary, folder, args=()):
+    return PtyProcess([binary, *args], folder, line_environment(folder, TERM="dumb"), emulate=False,
+                      keep_all=True)
+
+
+def type_lines(p, lines):
+    for line in lines:
+        p.send(line + "\r")
+
+
+def test_dumb_terminal_fills_in_saves_and_packs_as_the_full_screen_does(tanveron, binary, folder):
+    # The full screen, for the bytes it writes.
+    s = tanveron(folder=folder, files=packet_files(), path_extra=[pkzip_dir()])
+    fill_in_everything(s)
+    screens.back_to_main_menu(s)
+    screens.open_exit_question(s)
+    s.keys("y")
+    s.wait_for(screens.BOX_END)
+    s.keys("Enter")
+    assert s.wait_exit() == 0
+    full_screen = read(folder, "TANVERON.CFG")
+    assert config_fields(folder) == FILE_ORDER
+
+    line_folder = fresh_folder(packet_files(), prefix="tanveron-line-")
+    try:
+        p = on_dumb_terminal(binary, line_folder)
+        p.wait_for_bytes(MAIN_MENU)
+        type_lines(p, answers_for_everything())
+        p.wait_for_bytes(EXIT_QUESTION)
+        type_lines(p, ["y"])
+        p.wait_for_bytes(b"Press any key to continue.")
+        type_lines(p, [""])
+        assert p.wait_exit() == 0
+        assert read(line_folder, "TANVERON.CFG") == full_screen
+        packed = subprocess.run(["unzip", "-p", os.path.join(line_folder, "RUSTY01.ZIP"), "RUSTY01.APP"],
+                                check=True, capture_output=True).stdout
+        assert packed == full_screen
+        assert b"A file named RUSTY01.ZIP was created and" in p.output
+        assert b"\x1b" not in p.output, "an escape in the line mode's output"
+    finally:
+        p.close()
+        remove_folder(line_folder)
+
+
+def test_a_script_piped_in_ends_with_status_0_and_a_packed_application(binary):
+    folder = fresh_folder(packet_files(), prefix="tanveron-line-")
+    try:
+        # The history on the way, read non-stop, to see a document as well.
+        script = ["h", "n", ""] + answers_for_everything() + ["y", ""]
+        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder),
+                             input=("\n".join(script) + "\n").encode(), capture_output=True, timeout=60)
+        assert run.returncode == 0, run.stdout[-2000:] + run.stderr
+        assert b"\x1b" not in run.stdout
+        assert b"THE TANVERON BBS NETWORK" in run.stdout and b"<yellow>" not in run.stdout
+        assert config_fields(folder) == FILE_ORDER
+        listed = subprocess.run(["unzip", "-l", os.path.join(folder, "RUSTY01.ZIP")], check=True,
+                                capture_output=True).stdout
+        assert b"RUSTY01.APP" in listed
+        # Each answer read from the pipe is shown after its question.
+        assert b"SysOp's State of Residence [not answered]: oh\n" in run.stdout
+        assert not os.path.exists(os.path.join(folder, "TANVERON.SAV"))
+    finally:
+        remove_folder(folder)
+
+
+def test_the_status_says_when_no_save_was_made(binary):
+    folder = fresh_folder(prefix="tanveron-line-")
+    try:
+        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=b"x\nn\n",
+                             capture_output=True, timeout=30)
+        assert run.returncode == 3, run.stdout
+        assert not os.path.exists(os.path.join(folder, "TANVERON.CFG"))
+    finally:
+        remove_folder(folder)
+
+
+def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary):
+    folder = fresh_folder(prefix="tanveron-line-")
+    try:
+        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder),
+                             input=b"g\no\ns\nJane Q. Sysop\n", capture_output=True, timeout=30)
+        assert run.returncode == 1, run.stdout
+        kept = read(folder, "TANVERON.SAV").split(b"\r\n")
+        assert kept[11] == b"Jane Q. Sysop"
+        # The next start offers them back.
+        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=b"y\nx\ny\n\n",
+                             capture_output=True, timeout=30)
+        assert b"Restore answers from an interrupted run? y" in run.stdout
+        assert read(folder, "TANVERON.CFG").split(b"\r\n")[11] == b"Jane Q. Sysop"
+        # Saved, but the packet id was never answered: no file to forward.
+        assert b"packet ID has not been answered." in run.stdout
+        assert run.returncode == 3, run.stdout
+    finally:
+        remove_folder(folder)
+
+
+def test_ctrl_c_leads_to_the_exit_question_and_a_hang_up_keeps_the_answers(binary, folder):
+    p = on_dumb_terminal(binary, folder)
+    p.wait_for_bytes(MAIN_MENU)
+    type_lines(p, ["g", "o", "s", "Jane Q. Sysop", "a"])
+    p.wait_for_bytes(b"SysOp's Street Address [not answered]: ")
+    p.send("half an addr\x03")  # Ctrl+C while an answer is being typed
+    p.wait_for_bytes(EXIT_QUESTION)
+    assert b"\x1b" not in p.output
+    os.kill(p.pid, signal.SIGHUP)
+    status = p.wait_exit()
+    assert status.signal == signal.SIGHUP
+    kept = read(folder, "TANVERON.SAV").split(b"\r\n")
+    assert kept[11] == b"Jane Q. Sysop"
+    assert kept[14].startswith(b"\xb1"), "the answer being typed is not kept"
+
+
+def test_line_mode_is_in_the_help(binary):
+    help_text = subprocess.run([binary, "--help"], capture_output=True, check=True).stdout
+    assert b"--line" in help_text

@@ -1,0 +1,92 @@
+// One answer of the application form in the line mode: asked by its label
+// with its value, stored by the field's case rule and limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "line/field_question.h"
+#include "tests/line/scripted_lines.h"
+
+namespace tv {
+namespace {
+
+const RecordField& FieldOf(std::string AppRecord::*member) {
+    for (const RecordField& field : kFieldTable)
+        if (field.member == member) return field;
+    throw std::logic_error("no such field");
+}
+
+struct Case {
+    const char* name;
+    std::string AppRecord::*member;
+    std::string before;
+    std::string typed;
+    std::string stored;
+};
+
+TEST(FieldQuestion, EachAnswerIsStoredByTheFieldsRules) {
+    AppRecord defaults;
+    LoadDefaults(defaults);
+    const Case cases[] = {
+        {"as typed", &AppRecord::sysopName, defaults.sysopName, "Jane Q. Sysop", "Jane Q. Sysop"},
+        {"an empty line keeps the value", &AppRecord::sysopName, "Jane", "", "Jane"},
+        {"Esc keeps the value", &AppRecord::sysopName, "Jane", "\x1bJohn", "Jane"},
+        {"a blank is an answer", &AppRecord::sysopName, "Jane", " ", " "},
+        {"- clears back to the mask", &AppRecord::voicePhone, "555-1234", "-", defaults.voicePhone},
+        {"UpperAll: a new answer", &AppRecord::state, defaults.state, "oh", "OH"},
+        {"UpperAll: the kept value too", &AppRecord::state, "oh", "", "OH"},
+        {"UpperNew: a new answer", &AppRecord::voicePhone, defaults.voicePhone, "555-call-now", "555-CALL-NOW"},
+        {"UpperNew: the kept value as it was", &AppRecord::voicePhone, "555-call-now", "", "555-call-now"},
+        {"a suggested answer's letter", &AppRecord::modemSpeed, defaults.modemSpeed, "c", "C"},
+        {"only letters change case", &AppRecord::qwkId, defaults.qwkId, "rusty\x82", "RUSTY\x82"},
+        {"65 characters at most", &AppRecord::features1, "", std::string(70, 'f'), std::string(65, 'f')},
+    };
+    for (const Case& c : cases) {
+        AppRecord record = defaults;
+        record.*c.member = c.before;
+        test::ScriptedLines device({c.typed});
+        LineConsole console(device);
+        AskField(console, record, FieldOf(c.member));
+        EXPECT_EQ(record.*c.member, c.stored) << c.name;
+        EXPECT_EQ(device.Said("Only the first 65 characters are kept."), c.typed.size() > 65) << c.name;
+    }
+}
+
+TEST(FieldQuestion, AskedByItsLabelWithTheValueAfterItsPrompt) {
+    AppRecord record;
+    LoadDefaults(record);
+    record.state = "OH";
+    test::ScriptedLines device({""});
+    LineConsole console(device);
+    AskField(console, record, FieldOf(&AppRecord::state));
+    const std::vector<std::string> expected = {"Enter the SysOps State  (ie - OH or CA)",
+                                               "SysOp's State of Residence [OH]: "};
+    EXPECT_EQ(device.SaidLines(), expected);
+}
+
+TEST(FieldQuestion, AMaskIsShownAsNotAnswered) {
+    AppRecord record;
+    LoadDefaults(record);
+    test::ScriptedLines device({""});
+    LineConsole console(device);
+    AskField(console, record, FieldOf(&AppRecord::birthDate));
+    EXPECT_EQ(device.SaidLines().back(), "SysOp's Date of Birth [not answered]: ");
+    EXPECT_EQ(ShownValue(record, FieldOf(&AppRecord::birthDate)), "not answered");
+}
+
+TEST(FieldQuestion, TheSuggestedAnswersComeBeforeTheQuestion) {
+    AppRecord record;
+    LoadDefaults(record);
+    test::ScriptedLines device({"zy"});
+    LineConsole console(device);
+    AskField(console, record, FieldOf(&AppRecord::verification));
+    const std::vector<std::string> expected = {
+        "    Z) 1st Call Access", "    Y) Callback US",   "    X) Loc Callback", "    W) Validation Req.",
+        "    V) Mail-in Validat", "Enter your BBS's Verification Process",
+        "BBS's Verification Process [not answered]: zy"};
+    EXPECT_EQ(device.SaidLines(), expected);
+    EXPECT_EQ(record.verification, "ZY");
+}
+
+}  // namespace
+}  // namespace tv
