@@ -326,6 +326,11 @@ bool ReadLine(TextFile& file, std::string& destination) {
     return true;
 }
 
+bool ReadsBackAsWritten(std::string_view text) {
+    return FirstLineEnd(text) == std::string_view::npos && text.find('\0') == std::string_view::npos &&
+           text.size() <= kLineMax;
+}
+
 bool AtEndOfFile(TextFile& file) {
     if (!file.isOpen || file.position >= file.size) return true;
     if (file.mode != TextFile::Mode::Read) return true;

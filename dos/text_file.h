@@ -76,6 +76,9 @@ bool OpenMemoryTextFile(TextFile& file, std::string_view bytes);
 // rest of a longer line is skipped up to its line end (CR and the byte after
 // it, or a lone LF), so the next call always starts at the following line.
 bool ReadLine(TextFile& file, std::string& destination);
+// True when a line written with this text reads back as the same text: it
+// holds no line end (CR or LF) and no NUL, and no more than a read delivers.
+bool ReadsBackAsWritten(std::string_view text);
 bool AtEndOfFile(TextFile& file);
 // Writes the text as it stands, cut to the maximum, then CR LF, so that an
 // answer reads back exactly as it was typed.

@@ -172,7 +172,7 @@ SaveOutcome SaveApplicationFiles(const AppRecord& record, const Environment& env
         outcome.result = SaveResult::IdRefused;
         return outcome;
     }
-    outcome.appFileName = record.qwkId + ".APP";
+    outcome.appFileName = AppFileNameOf(record.qwkId);
     ArchiverSearch search = FindArchiver(env, record.qwkId);
     outcome.archiver = std::move(search.archiver);
     if (!search.printed.empty()) StepOutput(frontEnd.Output(), outcome.search).Write(search.printed);

@@ -4,6 +4,7 @@
 #include "package/archiver.h"
 
 #include "dos/command.h"
+#include "package/packet_id.h"
 
 namespace tv {
 
@@ -13,12 +14,12 @@ constexpr std::string_view kPathNotFound = "Path not found.\r\n";
 
 Archiver Pkzip(std::string_view id, bool bundled) {
     const std::string archive = std::string(id) + ".ZIP";
-    return {ArchiveFormat::Zip, bundled, archive, "PKZIP -mex " + archive + " " + std::string(id) + ".APP >NUL"};
+    return {ArchiveFormat::Zip, bundled, archive, "PKZIP -mex " + archive + " " + AppFileNameOf(id) + " >NUL"};
 }
 
 Archiver Arj(std::string_view id) {
     const std::string archive = std::string(id) + ".ARJ";
-    return {ArchiveFormat::Arj, false, archive, "ARJ m " + archive + " " + std::string(id) + ".APP >NUL"};
+    return {ArchiveFormat::Arj, false, archive, "ARJ m " + archive + " " + AppFileNameOf(id) + " >NUL"};
 }
 
 }  // namespace

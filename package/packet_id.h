@@ -1,6 +1,7 @@
 // The QWK packet id as the base name of the application file and its archive:
 // what keeps an id from being one, for the save to refuse it and to say why.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace tv {
@@ -27,5 +28,7 @@ struct PacketIdCheck {
 // archivers' wildcards ("ARJ m [AB].ARJ [AB].APP" would move A.APP and B.APP
 // of the folder into the archive).
 PacketIdCheck CheckPacketId(std::string_view id);
+// The application file the id names: the id with ".APP".
+inline std::string AppFileNameOf(std::string_view id) { return std::string(id) + ".APP"; }
 
 }  // namespace tv

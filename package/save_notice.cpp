@@ -36,6 +36,13 @@ std::vector<NoticeLine> IdProblem(const PacketIdCheck& check, const std::string&
 
 }  // namespace
 
+std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id) {
+    if (check.Usable()) return {};
+    std::vector<NoticeLine> lines = IdProblem(check, id);
+    lines.push_back({"System Information form and save again."});
+    return lines;
+}
+
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id) {
     const std::string_view app = outcome.appFileName;
     const std::string_view archive = outcome.archiver ? std::string_view(outcome.archiver->archiveName) : "";
@@ -73,8 +80,7 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
         case SaveResult::IdRefused: {
             std::vector<NoticeLine> lines = {{"Your answers have been saved in TANVERON.CFG,"},
                                              {"but no application file was made: the .QWK"}};
-            for (NoticeLine& line : IdProblem(outcome.packetId, id)) lines.push_back(std::move(line));
-            lines.push_back({"System Information form and save again."});
+            for (NoticeLine& line : PacketIdProblemNotice(outcome.packetId, id)) lines.push_back(std::move(line));
             return lines;
         }
         case SaveResult::ConfigNotWritten:

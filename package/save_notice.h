@@ -32,6 +32,11 @@ using NoticeLine = std::vector<NoticePiece>;
 // parts of the outcome and of the id, which must outlive them.
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id);
 
+// Why the packet id names no file and where to change it: the notice's last
+// three lines when the save refuses the id (none for a usable one). The
+// pieces show parts of the check and of the id.
+std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id);
+
 // The line's text as it stands: every piece's bytes, one after the other.
 std::string TextOf(const NoticeLine& line);
 

@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/terminal.h"
-#include "reader/application_file.h"
+#include "record/application_file.h"
 #include "reader/archive_members.h"
 #include "platform/input_file.h"
 #include "reader/printed_text.h"
@@ -22,7 +22,6 @@ namespace {
 
 // An archive of a few hundred applications fits well within this.
 constexpr std::size_t kFileMax = 16 * 1024 * 1024;
-constexpr const char* kUnanswered = "(not answered)";
 // What KindOfFile looks at.
 constexpr std::size_t kKindBytes = 4;
 
@@ -126,8 +125,9 @@ std::string ApplicationsAsText(const std::vector<NamedApplication>& applications
         for (std::size_t i = 0; i < Answers().size(); ++i) {
             const RecordField& answer = Answers()[i];
             const bool unanswered = IsUnanswered(application.record, answer);
-            std::string line = "  " + labels[i] + " " +
-                               (unanswered ? kUnanswered : PrintableAnswer(application.record.*answer.member, profile));
+            const std::string value = unanswered ? std::string(kUnansweredText)
+                                                 : PrintableAnswer(application.record.*answer.member, profile);
+            std::string line = "  " + labels[i] + " " + value;
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";
         }
@@ -140,9 +140,9 @@ std::string ApplicationsAsJson(const std::vector<NamedApplication>& applications
     for (const NamedApplication& application : applications) {
         nlohmann::ordered_json object;
         const bool inArchive = application.member.has_value();
-        object["file"] = inArchive ? nlohmann::ordered_json() : nlohmann::ordered_json(application.file);
-        object["archive"] = inArchive ? nlohmann::ordered_json(application.file) : nlohmann::ordered_json();
-        object["member"] = inArchive ? nlohmann::ordered_json(*application.member) : nlohmann::ordered_json();
+        object[kJsonFileKey] = inArchive ? nlohmann::ordered_json() : nlohmann::ordered_json(application.file);
+        object[kJsonArchiveKey] = inArchive ? nlohmann::ordered_json(application.file) : nlohmann::ordered_json();
+        object[kJsonMemberKey] = inArchive ? nlohmann::ordered_json(*application.member) : nlohmann::ordered_json();
         for (const RecordField& answer : Answers()) {
             const std::string key(answer.jsonKey);
             if (IsUnanswered(application.record, answer)) object[key] = nullptr;

@@ -93,6 +93,13 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
     {&AppRecord::spare, 28, "", Form::None, "", "", "", CaseRule::AsTyped, false, 0},
 }};
 
+// The keys an application's JSON has beside the answers: where it was read
+// from, the application file or the archive and the member in it.
+inline constexpr std::string_view kJsonFileKey = "file";
+inline constexpr std::string_view kJsonArchiveKey = "archive";
+inline constexpr std::string_view kJsonMemberKey = "member";
+inline constexpr std::array<std::string_view, 3> kJsonSourceKeys = {kJsonFileKey, kJsonArchiveKey, kJsonMemberKey};
+
 // How many rows the form has.
 constexpr std::size_t FieldCount(Form form) {
     std::size_t count = 0;
@@ -123,6 +130,8 @@ std::string MaskOf(const RecordField& field);
 std::string LabelOf(const RecordField& field);
 // True when the field still holds its whole mask: the operator never answered it.
 bool IsUnanswered(const AppRecord& record, const RecordField& field);
+// How a text listing of the answers shows a field never answered.
+inline constexpr std::string_view kUnansweredText = "(not answered)";
 // The value to store for an answer typed into the field's prompt: the answer,
 // or the kept value when nothing was typed, under the field's case rule. The
 // case rules change letters only; a percent sign, a tilde or a tag is stored as

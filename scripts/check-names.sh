@@ -15,7 +15,7 @@ fi
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 if ! run-clang-tidy -quiet -p "$build" -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
-        "$root/(?!tests/layers/)(platform|text|tui|dos|record|program|reader|info|form|package|line|shell|tools|tests)/" >"$report" 2>&1; then
+        "$root/(?!tests/layers/)(platform|text|tui|dos|record|program|reader|info|form|package|line|batch|shell|tools|tests)/" >"$report" 2>&1; then
     grep -E 'warning:|error:' "$report" | sort -u >&2 || cat "$report" >&2
     echo "check-names: names outside the convention (see .clang-tidy)" >&2
     exit 1

@@ -24,6 +24,7 @@ constexpr const char* kProgram = "tanveron";
 constexpr const char* kHelpText =
     "Usage: tanveron [-C DIR] [--line]\n"
     "  or:  tanveron --print [--json] FILE...\n"
+    "  or:  tanveron [-C DIR] --save FILE [--dry-run]\n"
     "Fill in and save an application to join the Tanveron BBS network.\n"
     "\n"
     "  -C, --directory=DIR  work in DIR instead of the current folder\n"
@@ -33,6 +34,14 @@ constexpr const char* kHelpText =
     "      --print    print the applications in the files named (.APP or .CFG\n"
     "                 files, or .ZIP and .ARJ archives holding them) and exit\n"
     "      --json     with --print, print them as a JSON array\n"
+    "      --save=FILE  save the application in FILE over the folder's answers,\n"
+    "                 without the screens, and exit: FILE (read from where\n"
+    "                 tanveron starts, before -C) is JSON as --print --json\n"
+    "                 prints it, or an .APP or .CFG file; - reads standard\n"
+    "                 input. What the closing box would say goes to standard\n"
+    "                 output, every problem to standard error\n"
+    "      --dry-run  with --save, check the answers and say what would be\n"
+    "                 written, writing nothing\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version, copyright and licence and exit\n"
     "\n"
@@ -75,12 +84,14 @@ constexpr const char* kHelpTextAfterPacket =
     "smaller terminal shows a notice until it is made at least 80 x 24.\n"
     "\n"
     "Exit status:\n"
-    "  0  normal end, and after --help or --version; in the line mode, an end\n"
-    "     at the exit question whose last save made the file to forward\n"
+    "  0  normal end, after --help or --version, and after --save has made\n"
+    "     the file to forward; in the line mode, an end at the exit question\n"
+    "     whose last save made the file to forward\n"
     "  1  no terminal (standard input or output is not one), the terminal hung\n"
     "     up or the input ended before the end (the answers are kept in\n"
     "     TANVERON.SAV), another tanveron runs in the folder, or the help or\n"
-    "     version text could not be written\n"
+    "     version text could not be written; with --save, the answers refused\n"
+    "     (nothing is written then) or the file to forward not made\n"
     "  2  an unknown option or an argument on the command line\n"
     "  3  line mode: an end at the exit question without a save that made the\n"
     "     file to forward\n"
@@ -99,7 +110,8 @@ constexpr const char* kVersionText =
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
                  "%s: %s\n"
-                 "Usage: %s [-C DIR] [--line] | --print [--json] FILE... | --help | --version\n"
+                 "Usage: %s [-C DIR] [--line] | --print [--json] FILE...\n"
+                 "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                  "Try '%s --help' for more information.\n",
                  kProgram, problem.c_str(), kProgram, kProgram);
     return kExitUsage;
@@ -152,11 +164,20 @@ std::string TakeDirectory(Asked& asked, std::string_view folder) {
     return {};
 }
 
+std::string TakeSave(Asked& asked, std::string_view file) {
+    if (asked.line.save) return "--save takes one file";
+    if (file.empty()) return "the file of --save must not be empty";
+    asked.line.save = std::string(file);
+    return {};
+}
+
 // Every option, one entry each.
 constexpr OptionRule kOptions[] = {
     {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
     {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
     {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
+    {"save", 0, true, [](Asked& a, std::string_view file) { return TakeSave(a, file); }},
+    {"dry-run", 0, false, [](Asked& a, std::string_view) { a.line.dryRun = true; return std::string(); }},
     {"line", 0, false, [](Asked& a, std::string_view) { a.line.lineMode = true; return std::string(); }},
     {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
     {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
@@ -212,8 +233,19 @@ std::string Refused(int code, int optionCode, std::string_view lastArgument) {
     return "invalid option -- '" + std::string(1, static_cast<char>(optionCode)) + "'";
 }
 
+// --save reads its one file and does nothing else; --dry-run goes with it.
+std::string CheckSave(const Asked& asked, const std::vector<std::string>& files) {
+    if (asked.line.dryRun && !asked.line.save) return "--dry-run goes with --save";
+    if (!asked.line.save) return {};
+    if (asked.line.print) return "--save and --print cannot be combined";
+    if (asked.line.lineMode) return "--save and --line cannot be combined";
+    if (!files.empty()) return "unexpected argument '" + files.front() + "'";
+    return {};
+}
+
 // Files go with --print only, and --print needs at least one.
 std::string CheckFiles(Asked& asked, std::vector<std::string>& files) {
+    if (std::string problem = CheckSave(asked, files); !problem.empty()) return problem;
     if (asked.shown != Shown::Nothing && !asked.line.print && files.empty()) return {};
     if (asked.line.print) {
         if (files.empty() && asked.shown == Shown::Nothing) return "--print needs at least one file";

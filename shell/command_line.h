@@ -1,8 +1,9 @@
 // The program's command line, read by getopt_long as GNU programs read theirs
 // (long options may be shortened while unambiguous): --help and
 // --version (with -h and -V) print and end the program; -C DIR (--directory)
-// works in another folder; --print [--json] FILE... reads applications instead
-// of running the screens; anything else is a usage error.
+// works in another folder; --print [--json] FILE... reads applications and
+// --save FILE [--dry-run] saves one instead of running the screens; anything
+// else is a usage error.
 #pragma once
 #include <cstdio>
 #include <optional>
@@ -25,6 +26,10 @@ struct CommandLine {
     bool json = false;      // --json: print them as JSON (implies --print)
     bool lineMode = false;  // --line: ask one line at a time, on any input and output
     std::vector<std::string> files;
+    // --save FILE: the answers in FILE ("-": standard input) saved without the
+    // screens; --dry-run: only checked.
+    std::optional<std::string> save;
+    bool dryRun = false;
 };
 
 // Reads the arguments after the program name.

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/save_command.h"
 #include "line/line_program.h"
 #include "line/line_save.h"
 #include "platform/caps_lock.h"
@@ -99,12 +101,20 @@ int RunFullScreen(tv::Environment& env) {
 int main(int argc, char** argv) {
     const tv::CommandLine line = tv::ReadCommandLine(argc, argv);
     if (line.exitNow) return *line.exitNow;
+    // The answer file is read where the command was given, before -C.
+    std::optional<tv::AnswerInput> answers;
+    if (line.save) answers = tv::ReadAnswerInput(*line.save, stdin);
     if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
         std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", line.directory.c_str(), std::strerror(errno));
         return tv::kExitUsage;
     }
     if (line.print) return tv::RunApplicationReader(line.files, line.json);
     tv::InstallOutOfMemoryHandler();
+
+    tv::Environment env = tv::Environment::FromProcess(argc, argv);
+    // A dry run writes nothing, so it needs the folder to itself no more than
+    // --print does.
+    if (answers && line.dryRun) return tv::SaveFromFile(*answers, true, env, stdout, stderr);
 
     // One program per folder, or one's save would put back what the other's
     // had just written; said before the screen is taken.
@@ -117,7 +127,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
         return 1;
     }
+    if (answers) return tv::SaveFromFile(*answers, false, env, stdout, stderr);
 
-    tv::Environment env = tv::Environment::FromProcess(argc, argv);
     return WantsLineMode(line, env) ? RunLineMode(env) : RunFullScreen(env);
 }

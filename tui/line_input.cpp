@@ -35,6 +35,10 @@ void EraseEcho(Screen& screen, std::uint8_t removed) {
 
 }  // namespace
 
+bool TakenIntoAnswer(std::uint16_t key) {
+    return !keys::IsExtended(key) && key != 0 && key != keys::kEnter && key != keys::kEscape && !ErasesLast(key);
+}
+
 int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maximum) {
     const auto limit = static_cast<std::size_t>(std::max(maximum, 0));
     std::string typed;
@@ -53,7 +57,7 @@ int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maxim
             }
             continue;
         }
-        if (keys::IsExtended(key) || key == 0 || typed.size() >= limit) continue;
+        if (!TakenIntoAnswer(key) || typed.size() >= limit) continue;
         const auto c = static_cast<std::uint8_t>(key);
         typed.push_back(static_cast<char>(c));
         screen.PutChar(c);

@@ -1,6 +1,7 @@
 // Line input: a one-line answer typed at the cursor, appended and erased only at
 // its end; plus the text helpers the forms use around it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 namespace tv {
 
 
+// True when the line input appends the key to the answer as a character: any
+// character code but NUL and the keys it acts on (Enter, Esc, Backspace).
+bool TakenIntoAnswer(std::uint16_t key);
 // Reads an answer of at most maximum characters into target; returns its length.
 int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maximum);
 // Prints a typed text at the cursor in the current colour as the echo showed

@@ -106,13 +106,23 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--print"}, "tanveron: --print needs at least one file\n"},
         {{"--print=x", "a"}, "tanveron: option '--print' doesn't allow an argument\n"},
         {{"-C", "dir", "foo"}, "tanveron: unexpected argument 'foo'\n"},
+        {{"--save"}, "tanveron: option '--save' requires an argument\n"},
+        {{"--save="}, "tanveron: the file of --save must not be empty\n"},
+        {{"--save", "a.json", "b.json"}, "tanveron: unexpected argument 'b.json'\n"},
+        {{"--save", "a.json", "--save", "b.json"}, "tanveron: --save takes one file\n"},
+        {{"--save", "a.json", "--print", "X.ZIP"}, "tanveron: --save and --print cannot be combined\n"},
+        {{"--json", "--save", "a.json"}, "tanveron: --save and --print cannot be combined\n"},
+        {{"--dry-run"}, "tanveron: --dry-run goes with --save\n"},
+        {{"--line", "--save", "a.json"}, "tanveron: --save and --line cannot be combined\n"},
+        {{"--print", "--dry-run", "X.ZIP"}, "tanveron: --dry-run goes with --save\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
         EXPECT_EQ(o.status, kExitUsage) << c.problem;
         EXPECT_EQ(o.out, "") << c.problem;
         EXPECT_EQ(o.err, std::string(c.problem) +
-                             "Usage: tanveron [-C DIR] [--line] | --print [--json] FILE... | --help | --version\n"
+                             "Usage: tanveron [-C DIR] [--line] | --print [--json] FILE...\n"
+                             "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                              "Try 'tanveron --help' for more information.\n");
     }
 }
@@ -148,6 +158,30 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
     }
 }
 
+TEST(CommandLineTest, SaveTakesOneFileAndADryRun) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string save, directory;
+        bool dryRun;
+    } cases[] = {
+        {{"--save", "a.json"}, "a.json", "", false},
+        {{"--save=a.json", "--dry-run"}, "a.json", "", true},
+        {{"--dry-run", "-C", "in", "--save", "-"}, "-", "in", true},
+        {{"--sa", "RUSTY01.APP"}, "RUSTY01.APP", "", false},
+        {{"-C", "other", "--save", "--odd.json"}, "--odd.json", "other", false},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Read(c.args);
+        const std::string what = ::testing::PrintToString(c.args);
+        EXPECT_EQ(o.status, std::nullopt) << what << o.err;
+        EXPECT_EQ(o.line.save, c.save) << what;
+        EXPECT_EQ(o.line.directory, c.directory) << what;
+        EXPECT_EQ(o.line.dryRun, c.dryRun) << what;
+        EXPECT_FALSE(o.line.print) << what;
+    }
+    EXPECT_EQ(Read({}).line.save, std::nullopt);
+}
+
 // Files stand anywhere among the options, also where POSIXLY_CORRECT would
 // have getopt stop at the first of them.
 TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
@@ -162,8 +196,8 @@ TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
 
 TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
     const Outcome o = Read({"--help"});
-    for (const char* wanted : {"-C, --directory=DIR", "--print", "--json", "TANVERON_PACKET", "installed packet folder",
-                               "working folder"})
+    for (const char* wanted : {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run",
+                               "TANVERON_PACKET", "installed packet folder", "working folder"})
         EXPECT_NE(o.out.find(wanted), std::string::npos) << "help lacks " << wanted;
 }
 

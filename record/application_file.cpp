@@ -1,7 +1,7 @@
 // Reading an application's bytes: the program's reader gives the answers and
 // the shape of the lines, and a shape other than the written one says why the
 // bytes are no application.
-#include "reader/application_file.h"
+#include "record/application_file.h"
 
 #include "record/config_file.h"
 

@@ -2,7 +2,7 @@
 // other line ends or trailing bytes, and files that are not applications.
 #include <gtest/gtest.h>
 
-#include "reader/application_file.h"
+#include "record/application_file.h"
 #include "record/config_file.h"
 #include "tests/record/saved_config.h"
 #include "tests/support/scratch_folder.h"

@@ -1,0 +1,77 @@
+// Fuzzes the reading of answer files for --save: any bytes read without a
+// crash or a hang, every problem on a line of the file, and the answers taken
+// only as the forms' rules allow. The bytes are also cut into answers, printed
+// as --print --json prints them and read back: every answer the form could
+// have taken comes back as the form stores it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/answer_file.h"
+#include "batch/answer_rules.h"
+#include "dos/text_file.h"
+#include "reader/print_applications.h"
+#include "tui/line_input.h"
+
+namespace {
+
+int LinesOf(std::string_view bytes) { return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1; }
+
+void CheckReadingAnyBytes(std::string_view bytes) {
+    const tv::AnswerFile file = tv::ReadAnswerFile(bytes);
+    for (const tv::Remark& problem : file.problems)
+        if (problem.line < 0 || problem.line > LinesOf(bytes) || problem.text.empty()) __builtin_trap();
+    tv::AppRecord record;
+    tv::LoadDefaults(record);
+    const tv::AppRecord folder = record;
+    const tv::TakenAnswers taken = tv::TakeAnswers(file.answers, record);
+    for (const tv::GivenAnswer& answer : file.answers) {
+        if (answer.line < 1) __builtin_trap();
+        const std::string& stored = record.*answer.field->member;
+        // A new answer the rules let through fits the form and the file.
+        if (taken.problems.empty() && answer.value && *answer.value != folder.*answer.field->member &&
+            (stored.size() > answer.field->maxLength || !tv::ReadsBackAsWritten(stored)))
+            __builtin_trap();
+    }
+}
+
+// The bytes cut into answers the form could take, one for each field in turn.
+tv::AppRecord AnswersFrom(std::string_view bytes) {
+    tv::AppRecord record;
+    tv::LoadDefaults(record);
+    std::size_t at = 0;
+    for (const tv::RecordField& field : tv::Answers()) {
+        std::string answer;
+        for (; at < bytes.size() && bytes[at] != '|' && answer.size() < field.maxLength; ++at) {
+            const auto c = static_cast<std::uint8_t>(bytes[at]);
+            if (tv::TakenIntoAnswer(c) && tv::ReadsBackAsWritten(std::string_view(&bytes[at], 1))) answer += bytes[at];
+        }
+        if (at < bytes.size()) ++at;
+        record.*field.member = tv::AnswerToStore(field, answer, record.*field.member);
+    }
+    return record;
+}
+
+void CheckRoundTrip(std::string_view bytes) {
+    const tv::AppRecord sent = AnswersFrom(bytes);
+    const std::string json = tv::ApplicationsAsJson({{"SENT.APP", std::nullopt, sent}});
+    const tv::AnswerFile file = tv::ReadAnswerFile(json);
+    tv::AppRecord received;
+    tv::LoadDefaults(received);
+    const tv::TakenAnswers taken = tv::TakeAnswers(file.answers, received);
+    if (!file.problems.empty() || !taken.problems.empty()) __builtin_trap();
+    for (const tv::RecordField& field : tv::Answers())
+        if (received.*field.member != sent.*field.member) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckReadingAnyBytes(bytes);
+    CheckRoundTrip(bytes);
+    return 0;
+}
