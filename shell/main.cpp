@@ -22,6 +22,7 @@
 #include "platform/environment.h"
 #include "platform/folder_lock.h"
 #include "platform/line_terminal.h"
+#include "platform/signals.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -127,7 +128,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
         return 1;
     }
-    if (answers) return tv::SaveFromFile(*answers, false, env, stdout, stderr);
+    if (answers) {
+        // An ending signal mid-save removes the file being written and ends
+        // the archiver, as in the other modes.
+        tv::signals::Install();
+        return tv::SaveFromFile(*answers, false, env, stdout, stderr);
+    }
 
     return WantsLineMode(line, env) ? RunLineMode(env) : RunFullScreen(env);
 }

@@ -6,15 +6,17 @@ with every answer in its place."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import zipfile
 
 import pytest
 
-from harness import screens
+from harness import proc, screens
 from harness.faults import cfg_bytes, folder_state, read, sample_fields
 from harness.program import fresh_folder, packet_files, pkzip_dir, remove_folder
 from harness.tmux import TmuxSession
+from harness.waiting import wait_until
 
 SETPRIV = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
 ARJ = "/usr/bin/arj"
@@ -255,3 +257,31 @@ def test_a_save_is_refused_while_the_program_runs_in_the_folder_but_a_dry_run_is
         assert folder_state(folder) == before
         status, out, err = run(binary, ["--save", "answers.json", "--dry-run"], cwd=folder)
         assert (status, err) == (0, ""), "a dry run writes nothing, so it runs: " + err
+
+
+@pytest.mark.parametrize("sig", ["SIGTERM", "SIGINT", "SIGHUP"])
+def test_a_save_ended_by_a_signal_leaves_no_archiver_running(binary, folder, sig):
+    """An ending signal while the archiver runs ends the archiver too, and no
+    temporary file of the save stays in the folder."""
+    bin_dir = os.path.join(folder, "bin")
+    os.mkdir(bin_dir)
+    pid_file = os.path.join(folder, "archiver.pid")
+    with open(os.path.join(bin_dir, "pkzip"), "w") as f:
+        f.write("#!/bin/sh\necho $$ > %s\nexec /bin/sleep 60\n" % pid_file)
+    os.chmod(os.path.join(bin_dir, "pkzip"), 0o755)
+    with open(os.path.join(folder, "answers.json"), "w") as f:
+        f.write(json.dumps({"qwkId": "RUSTY01"}))
+    program = subprocess.Popen([binary, "--save", "answers.json"], cwd=folder, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL,
+                               env={"PATH": bin_dir + os.pathsep + "/usr/bin:/bin", "LC_ALL": "C.UTF-8"})
+    try:
+        wait_until(lambda: os.path.exists(pid_file) and os.path.getsize(pid_file) > 0, "the archiver started")
+        with open(pid_file) as f:
+            archiver = int(f.read())
+        program.send_signal(getattr(signal, sig))
+        assert program.wait(timeout=10) == -getattr(signal, sig)
+        wait_until(lambda: not proc.running(archiver), "the archiver ended", timeout=5)
+        assert [n for n in os.listdir(folder) if n.startswith(".")] == []
+    finally:
+        program.kill()
+        program.wait()
