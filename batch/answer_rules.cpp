@@ -17,8 +17,7 @@ namespace {
 // Why the form could not have taken the answer typed in; nothing when it could.
 std::optional<std::string> Refusal(const RecordField& field, std::string_view answer) {
     if (answer.size() > field.maxLength)
-        return std::to_string(answer.size()) + " characters; the form takes at most " +
-               std::to_string(field.maxLength);
+        return std::to_string(answer.size()) + " characters; the form takes at most " + std::to_string(field.maxLength);
     for (std::size_t i = 0; i < answer.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(answer[i]);
         if (!TakenIntoAnswer(code) || !ReadsBackAsWritten(answer.substr(i, 1)))
@@ -49,7 +48,8 @@ TakenAnswers TakeAnswers(const std::vector<GivenAnswer>& answers, AppRecord& rec
             // value: kept, as Enter keeps it.
             std::string stored = given.empty() ? std::string() : AnswerToStore(field, "", value);
             if (stored != given)
-                taken.notes.push_back({answer.line, 0, key + ": kept as " + Shown(stored) + ", upper-cased as the form keeps it"});
+                taken.notes.push_back(
+                    {answer.line, 0, key + ": kept as " + Shown(stored) + ", upper-cased as the form keeps it"});
             value = std::move(stored);
             continue;
         }
@@ -59,7 +59,8 @@ TakenAnswers TakeAnswers(const std::vector<GivenAnswer>& answers, AppRecord& rec
         }
         std::string stored = AnswerToStore(field, given, value);
         if (stored != given)
-            taken.notes.push_back({answer.line, 0, key + ": stored as " + Shown(stored) + ", upper-cased as the form stores it"});
+            taken.notes.push_back(
+                {answer.line, 0, key + ": stored as " + Shown(stored) + ", upper-cased as the form stores it"});
         value = std::move(stored);
     }
     return taken;

@@ -190,8 +190,7 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const Json::exception& error) override {
+    bool parse_error(std::size_t position, const std::string& /*lastToken*/, const Json::exception& error) override {
         const LineCounter::Place place = lines_.PlaceOf(position > 0 ? position - 1 : 0);
         file_.problems.push_back({place.line, place.column, "not valid JSON: " + SyntaxMessage(error.what())});
         parsed_ = false;
@@ -280,12 +279,15 @@ private:
 
     bool WrongType(const char* what) {
         switch (levels_.back()) {
-            case Level::Top: return Refused(what);
+            case Level::Top:
+                return Refused(what);
             case Level::List:
                 Problem(CurrentLine(), std::string("an application's object expected in the array, not ") + what);
                 return true;
-            case Level::Skipped: return true;
-            case Level::Application: break;
+            case Level::Skipped:
+                return true;
+            case Level::Application:
+                break;
         }
         if (pending_.kind != PendingKey::Kind::Unknown)
             Problem(pending_.line, pending_.name + ": a string or null expected, not " + what);

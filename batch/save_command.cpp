@@ -50,7 +50,8 @@ class Messages {
 public:
     Messages(std::FILE* err, const std::string& file) : err_(err), file_(file == "-" ? "standard input" : file) {
         // A name with a line end or an escape in it still gives one line.
-        std::replace_if(file_.begin(), file_.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
+        std::replace_if(
+            file_.begin(), file_.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
     }
 
     void About(const Remark& remark) const {
@@ -182,8 +183,7 @@ int DryRun(const AnswersBeforeAndAfter& answers, const Environment& env, const M
     if (search.archiver)
         report += " and packed into " + Cp437ToUtf8(search.archiver->archiveName) + " by " +
                   ArchiverName(*search.archiver) + ".\n";
-    else
-        report += "; no archiver was found, so it would not be packed.\n";
+    else report += "; no archiver was found, so it would not be packed.\n";
     report += "Nothing was written (--dry-run).\n";
     return WriteOut(out, report, messages) ? kSaved : kNotSaved;
 }
@@ -235,8 +235,9 @@ int SaveFromFile(const AnswerInput& input, bool dryRun, const Environment& env, 
     AnswersBeforeAndAfter answers;
     LoadDefaults(answers.before);
     if (ReadConfig(answers.before) == ConfigRead::Unreadable) {
-        messages.Say("TANVERON.CFG cannot be read, so the answers the file leaves out are not known: "
-                     "nothing was written");
+        messages.Say(
+            "TANVERON.CFG cannot be read, so the answers the file leaves out are not known: "
+            "nothing was written");
         return kNotSaved;
     }
     answers.after = answers.before;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr tv::Colours kWhiteOnBlack{tv::Colour::White, tv::Colour::Black};
 
-
 // A 79-column line of ordinary text, as the network's documents hold; the words
 // shift from line to line, so neighbouring lines differ as real text does.
 std::string PlainLine(int n) {

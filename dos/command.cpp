@@ -80,7 +80,8 @@ class Redirection : public Output {
 public:
     explicit Redirection(const ParsedCommand& command) {
         if (!command.redirected || EqualsIgnoringCase(command.target, "CON")) return;
-        const std::string host = EqualsIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
+        const std::string host =
+            EqualsIgnoringCase(command.target, "NUL") ? "/dev/null" : HostNameForNew(command.target);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
         fd_.Reset(::open(host.c_str(), flags, 0666));
         failed_ = !fd_.Valid();

@@ -13,11 +13,11 @@
 namespace tv {
 
 struct ParsedCommand {
-    std::string program;     // name without extension
-    std::string arguments;   // with its one leading blank, or empty
+    std::string program;    // name without extension
+    std::string arguments;  // with its one leading blank, or empty
     bool redirected = false;
     bool append = false;
-    std::string target;      // redirection target, ":" dropped
+    std::string target;  // redirection target, ":" dropped
     std::string CommandLine() const { return program + arguments; }
 };
 
@@ -46,8 +46,8 @@ using CancelCheck = Cancellation;
 
 // How a command ended.
 struct CommandResult {
-    bool ran = false;   // an internal command or a program was run
-    int exitCode = -1;  // 0 for success; -1 when it did not run or a signal ended it
+    bool ran = false;        // an internal command or a program was run
+    int exitCode = -1;       // 0 for success; -1 when it did not run or a signal ended it
     bool cancelled = false;  // a program started for it was ended on the user's request
     bool Succeeded() const { return ran && exitCode == 0 && !cancelled; }
 };

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "dos/command_detail.h"
-#include "platform/cp437.h"
 #include "dos/replacement.h"
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/unique_fd.h"
 

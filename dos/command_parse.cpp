@@ -15,8 +15,8 @@ constexpr std::string_view kNameEnd = " \t/";
 constexpr std::string_view kBlanks = " \t";
 
 constexpr std::array<std::string_view, 21> kInternalCommands = {
-    "break", "cd",    "chdir", "cls",  "copy",  "date", "del",    "dir", "erase", "md",    "mkdir",
-    "path",  "pause", "rd",    "ren",  "rename", "set", "time",   "type", "Ver",  "verify",
+    "break", "cd",    "chdir", "cls", "copy",   "date", "del",  "dir",  "erase", "md",     "mkdir",
+    "path",  "pause", "rd",    "ren", "rename", "set",  "time", "type", "Ver",   "verify",
 };
 
 std::string_view Trim(std::string_view s) {

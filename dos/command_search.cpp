@@ -5,9 +5,9 @@
 // and the look among the helpers.
 #include "dos/command_detail.h"
 #include "platform/cp437.h"
-#include "platform/process.h"
 #include "platform/host_files.h"
 #include "platform/install_layout.h"
+#include "platform/process.h"
 
 namespace tv {
 
@@ -43,8 +43,7 @@ std::string HostArgument(std::string_view cp437) {
     const std::string host = Cp437NameToUtf8(cp437);
     // Only words that look like file names (with an extension) are matched, so a
     // command word such as ARJ's "m" is never swapped for a file called "M".
-    if (host.find('.') == std::string::npos || host.find('/') != std::string::npos || host.front() == '-')
-        return host;
+    if (host.find('.') == std::string::npos || host.find('/') != std::string::npos || host.front() == '-') return host;
     const auto matches = EntriesNamed("", host);
     return matches.empty() ? host : matches.front();
 }

@@ -68,10 +68,8 @@ bool ReplaceWithTemp(int fd, const std::string& tempPath, const std::string& tar
         ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
         if (ok) ForgetLeftover(tempPath);
     }
-    if (ok)
-        FlushFolder(target);
-    else
-        DiscardTemp(-1, tempPath);
+    if (ok) FlushFolder(target);
+    else DiscardTemp(-1, tempPath);
     return ok;
 }
 

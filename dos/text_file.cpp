@@ -198,7 +198,8 @@ void DeliverLine(const std::string& line, std::string& destination) {
 // Writes all bytes at Position. A file size limit must give a failed write, not
 // end the program, so SIGXFSZ is ignored while the write runs.
 bool WriteAtPosition(TextFile& file, std::string_view bytes) {
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, &previous);
@@ -244,10 +245,8 @@ std::size_t FirstLineEnd(std::string_view chunk) {
 
 TextFile::~TextFile() {
     if (!isOpen || handle < 0) return;
-    if (mode == Mode::Write)
-        DiscardTemp(handle, tempPath);
-    else
-        ::close(handle);
+    if (mode == Mode::Write) DiscardTemp(handle, tempPath);
+    else ::close(handle);
 }
 
 bool FileExists(std::string_view name) {
@@ -345,10 +344,8 @@ bool WriteLine(TextFile& file, std::string_view text, std::size_t maximum) {
 bool CloseTextFile(TextFile& file) {
     if (!file.isOpen) return false;
     bool ok = true;
-    if (file.mode == TextFile::Mode::Write)
-        ok = FinishWriting(file);
-    else if (!InMemory(file))
-        ::close(file.handle);
+    if (file.mode == TextFile::Mode::Write) ok = FinishWriting(file);
+    else if (!InMemory(file)) ::close(file.handle);
     ForgetRecord(file);
     return ok;
 }

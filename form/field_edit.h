@@ -19,9 +19,9 @@ struct PickList {
         const char* text;  // one line-drawing character
         Position at;
     };
-    Rect box;                          // the single-line box
-    std::vector<Junction> junctions;   // printed over the box's left edge
-    int choiceColumn;  // the field's choices stand here, one a row below the box's top edge
+    Rect box;                         // the single-line box
+    std::vector<Junction> junctions;  // printed over the box's left edge
+    int choiceColumn;                 // the field's choices stand here, one a row below the box's top edge
 };
 
 // Everything one form item needs to edit its field: the field's row of the

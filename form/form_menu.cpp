@@ -5,8 +5,8 @@
 #include "form/form_menu.h"
 
 #include "form/operator_form.h"
-#include "form/system_form.h"
 #include "form/save_application.h"
+#include "form/system_form.h"
 #include "program/menus.h"
 #include "tui/boxed_menu.h"
 

@@ -1,3 +1,4 @@
+// clang-format off
 // The system information form: a framed box with the field menu on the left,
 // the eleven values beside it (the two Features lines below, from column 20)
 // and the prompt area under the separator. Modem speed, verification and access
@@ -49,6 +50,7 @@ const FieldPlace kPlaces[] = {
     {16, kFeaturesItemWidth, kFeaturesColumn, kFeaturesPrompt},
     {17, kFeaturesItemWidth, kFeaturesColumn, kFeaturesPrompt},
 };
+// clang-format on
 static_assert(std::size(kPlaces) == FieldCount(Form::System));
 
 const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(kFormExitText, 18, kFeaturesItemWidth));

@@ -32,7 +32,7 @@ void EnterScratchFolder() {
     static bool entered = false;
     if (entered) return;
     const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                          : std::filesystem::temp_directory_path();
+                                                                           : std::filesystem::temp_directory_path();
     std::string folder = (base / "tanveron-fuzz-XXXXXX").string();
     if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) __builtin_trap();
     scratchFolder = folder;

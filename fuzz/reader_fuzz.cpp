@@ -47,11 +47,13 @@ Printed Print(const std::string& path, bool json, const tv::OutputProfile& profi
 bool ActedOn(unsigned char b, const tv::OutputProfile& profile) {
     if (b == '\n') return false;
     switch (profile.glyphs) {
-    case tv::OutputProfile::Glyphs::Utf8: return b < 0x20 || b == 0x7F;
-    case tv::OutputProfile::Glyphs::Ascii: return b < 0x20 || b >= 0x7F;
-    case tv::OutputProfile::Glyphs::Cp437:
-        return b == 0x00 || b == 0x05 || (b >= 0x07 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B ||
-               b == 0x7F || (b >= 0x80 && b <= 0x9F);
+        case tv::OutputProfile::Glyphs::Utf8:
+            return b < 0x20 || b == 0x7F;
+        case tv::OutputProfile::Glyphs::Ascii:
+            return b < 0x20 || b >= 0x7F;
+        case tv::OutputProfile::Glyphs::Cp437:
+            return b == 0x00 || b == 0x05 || (b >= 0x07 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B ||
+                   b == 0x7F || (b >= 0x80 && b <= 0x9F);
     }
     return true;
 }
@@ -101,9 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fd < 0 || ftruncate(fd, 0) != 0) __builtin_trap();
     if (size > 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    const tv::OutputProfile profiles[] = {{tv::OutputProfile::Glyphs::Utf8},
-                                          {tv::OutputProfile::Glyphs::Ascii},
-                                          {tv::OutputProfile::Glyphs::Cp437}};
+    const tv::OutputProfile profiles[] = {
+        {tv::OutputProfile::Glyphs::Utf8}, {tv::OutputProfile::Glyphs::Ascii}, {tv::OutputProfile::Glyphs::Cp437}};
     for (const tv::OutputProfile& profile : profiles) {
         const Printed printed = Print(path, false, profile);
         CheckBytes(printed.out, profile);

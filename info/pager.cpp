@@ -31,11 +31,13 @@ constexpr Colours kText{Colour::White, Colour::Black};
 // The prompts' pieces in their colours: yellow, the keys bright white, the
 // word More bright red.
 constexpr Colour ColourOf(Tone tone) {
+    // clang-format off
     switch (tone) {
         case Tone::Plain: return Colour::Yellow;
         case Tone::Bright: return Colour::BrightWhite;
         case Tone::Alert: return Colour::BrightRed;
     }
+    // clang-format on
     return Colour::Yellow;
 }
 

@@ -12,8 +12,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 // What the answer stores: the mask for "-", else the answer (Esc and an empty
 // line keep the value) by the field's case rule.
-std::string ValueFor(LineConsole& console, const RecordField& field, const LineAnswer& answer,
-                     std::string_view kept) {
+std::string ValueFor(LineConsole& console, const RecordField& field, const LineAnswer& answer, std::string_view kept) {
     if (answer.IsEscape()) return AnswerToStore(field, "", kept);
     if (answer.Trimmed() == kClearAnswer) return MaskOf(field);
     std::string_view typed = answer.text;
@@ -31,7 +30,8 @@ std::string ShownValue(const AppRecord& record, const RecordField& field) {
 }
 
 void AskField(LineConsole& console, AppRecord& record, const RecordField& field) {
-    for (const char* choice : field.choices) console.Say(std::string("    ") + std::string(WithoutTrailingBlanks(choice)));
+    for (const char* choice : field.choices)
+        console.Say(std::string("    ") + std::string(WithoutTrailingBlanks(choice)));
     console.Say(WithoutTrailingBlanks(field.prompt));
     const LineAnswer answer = console.Ask(LabelOf(field) + " [" + ShownValue(record, field) + "]: ");
     std::string& value = record.*field.member;

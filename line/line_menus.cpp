@@ -24,7 +24,9 @@ std::vector<NumberedItem> ItemsOf(const SmallMenuTexts& texts) {
     return items;
 }
 
-std::string TitleOf(const SmallMenuTexts& texts, int item) { return ItemLabel(texts[static_cast<std::size_t>(item - 1)]); }
+std::string TitleOf(const SmallMenuTexts& texts, int item) {
+    return ItemLabel(texts[static_cast<std::size_t>(item - 1)]);
+}
 
 // Closes on Exit, q or Esc; returns the item the main menu starts on next:
 // the first, or, when Esc closed a document, the item of that document's

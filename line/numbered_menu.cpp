@@ -36,8 +36,8 @@ std::optional<int> ChoiceOf(const LineAnswer& answer, std::span<const NumberedIt
     }
     if (typed.size() != 1) return std::nullopt;
     const auto key = static_cast<std::uint8_t>(typed.front());
-    const std::optional<std::size_t> found = NextItemWithHotKey(
-        items.size(), static_cast<std::size_t>(highlight - 1), true, [&](std::size_t i) {
+    const std::optional<std::size_t> found =
+        NextItemWithHotKey(items.size(), static_cast<std::size_t>(highlight - 1), true, [&](std::size_t i) {
             const std::optional<std::uint8_t> hotKey = MarkedHotKey(items[i].text);
             return hotKey && IsHotKey(*hotKey, key);
         });
@@ -49,7 +49,8 @@ std::optional<int> ChoiceOf(const LineAnswer& answer, std::span<const NumberedIt
 
 std::string ListedItem(int number, const NumberedItem& item) {
     std::string line = (number < 10 ? "  " : " ") + std::to_string(number) + ") " + ItemLabel(item.text);
-    if (const std::optional<std::uint8_t> hotKey = MarkedHotKey(item.text); hotKey && !IsDigit(static_cast<char>(*hotKey)))
+    if (const std::optional<std::uint8_t> hotKey = MarkedHotKey(item.text);
+        hotKey && !IsDigit(static_cast<char>(*hotKey)))
         line += std::string(" [") + Shown(*hotKey) + "]";
     if (item.value) line += ": " + *item.value;
     return line;

@@ -119,8 +119,8 @@ private:
             }
         };
         const Cancellation cancel = frontEnd_.Cancel();
-        const CommandResult result = frontEnd_.WhileCommandRuns(
-            [&] { return RunParsedCommand(output, env_, command, report, cancel); });
+        const CommandResult result =
+            frontEnd_.WhileCommandRuns([&] { return RunParsedCommand(output, env_, command, report, cancel); });
         step.run = result;
         return result;
     }

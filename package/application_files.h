@@ -43,11 +43,11 @@ struct SaveStep {
 struct SaveOutcome {
     SaveResult result = SaveResult::ConfigNotWritten;
     PacketIdCheck packetId;
-    std::string appFileName;          // the packet id with ".APP"
+    std::string appFileName;           // the packet id with ".APP"
     std::optional<Archiver> archiver;  // the archiver found, if any
-    SaveStep search;                  // looking for the archivers
-    SaveStep copy;                    // COPY to the application file
-    SaveStep pack;                    // the archiver
+    SaveStep search;                   // looking for the archivers
+    SaveStep copy;                     // COPY to the application file
+    SaveStep pack;                     // the archiver
     bool ConfigWritten() const { return result != SaveResult::ConfigNotWritten; }
 };
 

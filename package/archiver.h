@@ -11,9 +11,9 @@ namespace tv {
 
 struct Archiver {
     ArchiveFormat format = ArchiveFormat::Zip;
-    bool bundled = false;      // the PKZIP that comes with this program, not one of PATH
-    std::string archiveName;   // the packet id with ".ZIP" or ".ARJ"
-    std::string commandLine;   // "PKZIP -mex ABCD1234.ZIP ABCD1234.APP >NUL"
+    bool bundled = false;     // the PKZIP that comes with this program, not one of PATH
+    std::string archiveName;  // the packet id with ".ZIP" or ".ARJ"
+    std::string commandLine;  // "PKZIP -mex ABCD1234.ZIP ABCD1234.APP >NUL"
 };
 
 struct ArchiverSearch {

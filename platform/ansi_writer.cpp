@@ -56,6 +56,7 @@ std::string Join(const std::vector<std::string>& codes) {
 
 }  // namespace
 
+// clang-format off
 AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     Rendition r;
     int fg = attr & 0x0F;
@@ -98,18 +99,20 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     }
     return r;
 }
+// clang-format on
 
 std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile) {
     switch (profile.glyphs) {
-    case OutputProfile::Glyphs::Utf8: {
-        std::string s;
-        AppendUtf8(s, kCp437ToUnicode[ch]);
-        return s;
-    }
-    case OutputProfile::Glyphs::Ascii: return std::string(1, kCp437ToAscii[ch]);
-    case OutputProfile::Glyphs::Cp437:
-        return std::string(1, IsActedOnControl(ch) || (profile.actsOnC1 && IsC1(ch)) ? kCp437ToAscii[ch]
-                                                                                     : static_cast<char>(ch));
+        case OutputProfile::Glyphs::Utf8: {
+            std::string s;
+            AppendUtf8(s, kCp437ToUnicode[ch]);
+            return s;
+        }
+        case OutputProfile::Glyphs::Ascii:
+            return std::string(1, kCp437ToAscii[ch]);
+        case OutputProfile::Glyphs::Cp437:
+            return std::string(
+                1, IsActedOnControl(ch) || (profile.actsOnC1 && IsC1(ch)) ? kCp437ToAscii[ch] : static_cast<char>(ch));
     }
     return " ";
 }
@@ -196,8 +199,7 @@ void AnsiWriter::MoveTo(std::string& out, int column, int row, const CellGrid& n
                     Rendition r = RenditionOf(cell.attr);
                     std::uint8_t ch = r.invisible ? std::uint8_t{' '} : cell.ch;
                     r.invisible = false;
-                    ok = r == current_ &&
-                         !(profile_.glyphs == OutputProfile::Glyphs::Cp437 && ch < 0x20);
+                    ok = r == current_ && !(profile_.glyphs == OutputProfile::Glyphs::Cp437 && ch < 0x20);
                     rewrite += GlyphOf(ch);
                 }
                 if (ok) consider(rewrite);

@@ -13,7 +13,8 @@ namespace {
 const std::array<std::pair<char32_t, std::uint8_t>, 255>& ReverseTable() {
     static const auto table = [] {
         std::array<std::pair<char32_t, std::uint8_t>, 255> t{};
-        for (int b = 1; b < 256; ++b) t[static_cast<std::size_t>(b - 1)] = {kCp437ToUnicode[b], static_cast<std::uint8_t>(b)};
+        for (int b = 1; b < 256; ++b)
+            t[static_cast<std::size_t>(b - 1)] = {kCp437ToUnicode[b], static_cast<std::uint8_t>(b)};
         std::sort(t.begin(), t.end());
         return t;
     }();

@@ -39,8 +39,7 @@ bool EntryExists(const std::string& path) {
 
 // A name DOS could not hold (empty, a NUL inside, or only a folder).
 bool UsableLeaf(std::string_view dosName, const SplitName& name) {
-    return !name.leaf.empty() && dosName.find('\0') == std::string_view::npos && name.leaf != "." &&
-           name.leaf != "..";
+    return !name.leaf.empty() && dosName.find('\0') == std::string_view::npos && name.leaf != "." && name.leaf != "..";
 }
 
 // The entry of the folder matching the leaf without regard to case (there is
@@ -81,7 +80,8 @@ bool IsReadOnlyFile(const std::string& hostPath) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }

@@ -18,14 +18,12 @@ struct InputEvent {
     bool leftDown = false;  // Type::Mouse: left button state after the event
     int column = 1;         // Type::Mouse, Type::Wheel: pointer cell, 1-based
     int row = 1;
-    int wheel = 0;          // Type::Wheel: -1 one step up (away from the user), +1 one down
-    int signal = 0;         // Type::End: the signal that asks the program to end
+    int wheel = 0;   // Type::Wheel: -1 one step up (away from the user), +1 one down
+    int signal = 0;  // Type::End: the signal that asks the program to end
 
     static InputEvent Key(std::uint16_t code) { return {Type::Key, code, false, 1, 1, 0, 0}; }
     static InputEvent Mouse(bool down, int column, int row) { return {Type::Mouse, 0, down, column, row, 0, 0}; }
-    static InputEvent Wheel(int steps, int column, int row) {
-        return {Type::Wheel, 0, false, column, row, steps, 0};
-    }
+    static InputEvent Wheel(int steps, int column, int row) { return {Type::Wheel, 0, false, column, row, steps, 0}; }
     static InputEvent Interrupt() { return {Type::Interrupt, 0, false, 1, 1, 0, 0}; }
     static InputEvent End(int signal) { return {Type::End, 0, false, 1, 1, 0, signal}; }
     static InputEvent Resize(int rows) { return {Type::Resize, 0, false, 1, rows, 0, 0}; }

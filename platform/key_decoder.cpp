@@ -18,10 +18,12 @@ constexpr char kEsc = '\x1b';
 constexpr std::size_t kLongestSequence = 32;  // longer "sequences" are garbage
 
 // The keys that come in plain, Shift, Ctrl and Alt forms.
+// clang-format off
 enum class NamedKey {
     Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, ShiftTab, Count
 };
+// clang-format on
 
 struct ModifiedCodes {
     std::uint16_t plain, shift, ctrl, alt;
@@ -29,6 +31,7 @@ struct ModifiedCodes {
 
 // What a PC keyboard gives for each key with each modifier (the cursor keys
 // give their plain codes with Shift, as they do with Num Lock off).
+// clang-format off
 constexpr std::array<ModifiedCodes, static_cast<std::size_t>(NamedKey::Count)> kModifiedCodes = {{
     {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
     {0x5000, 0x5000, 0x9100, 0xA000},  // Down
@@ -54,6 +57,7 @@ constexpr std::array<ModifiedCodes, static_cast<std::size_t>(NamedKey::Count)> k
     {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
     {0x0F00, 0x0F00, 0x0F00, 0x0F00},  // Shift-Tab
 }};
+// clang-format on
 
 constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;  // modifier bits
 
@@ -75,22 +79,22 @@ struct FinalKey {
 // shifted arrows (ESC [ a), ANSI-BBS and SyncTERM (ESC [ K End, ESC [ V/U
 // PgUp/PgDn, ESC [ @ Insert) and the PC "ansi" entry (ESC [ L Insert).
 constexpr FinalKey kCsiLetterKeys[] = {
-    {'A', NamedKey::Up, 0},       {'B', NamedKey::Down, 0},     {'C', NamedKey::Right, 0},
-    {'D', NamedKey::Left, 0},     {'H', NamedKey::Home, 0},     {'F', NamedKey::End, 0},
-    {'K', NamedKey::End, 0},      {'V', NamedKey::PageUp, 0},   {'U', NamedKey::PageDown, 0},
-    {'@', NamedKey::Insert, 0},   {'L', NamedKey::Insert, 0},   {'P', NamedKey::F1, 0},
-    {'Q', NamedKey::F2, 0},       {'R', NamedKey::F3, 0},       {'S', NamedKey::F4, 0},
-    {'Z', NamedKey::ShiftTab, 0}, {'a', NamedKey::Up, kShift},  {'b', NamedKey::Down, kShift},
+    {'A', NamedKey::Up, 0},         {'B', NamedKey::Down, 0},      {'C', NamedKey::Right, 0},
+    {'D', NamedKey::Left, 0},       {'H', NamedKey::Home, 0},      {'F', NamedKey::End, 0},
+    {'K', NamedKey::End, 0},        {'V', NamedKey::PageUp, 0},    {'U', NamedKey::PageDown, 0},
+    {'@', NamedKey::Insert, 0},     {'L', NamedKey::Insert, 0},    {'P', NamedKey::F1, 0},
+    {'Q', NamedKey::F2, 0},         {'R', NamedKey::F3, 0},        {'S', NamedKey::F4, 0},
+    {'Z', NamedKey::ShiftTab, 0},   {'a', NamedKey::Up, kShift},   {'b', NamedKey::Down, kShift},
     {'c', NamedKey::Right, kShift}, {'d', NamedKey::Left, kShift},
 };
 
 // SS3 sequences: xterm's application cursor keys and F1-F4, rxvt's Ctrl+arrows,
 // SyncTERM's F5 (ESC O t).
 constexpr FinalKey kSs3Keys[] = {
-    {'A', NamedKey::Up, 0},      {'B', NamedKey::Down, 0},   {'C', NamedKey::Right, 0},
-    {'D', NamedKey::Left, 0},    {'H', NamedKey::Home, 0},   {'F', NamedKey::End, 0},
-    {'P', NamedKey::F1, 0},      {'Q', NamedKey::F2, 0},     {'R', NamedKey::F3, 0},
-    {'S', NamedKey::F4, 0},      {'t', NamedKey::F5, 0},     {'a', NamedKey::Up, kCtrl},
+    {'A', NamedKey::Up, 0},       {'B', NamedKey::Down, 0},      {'C', NamedKey::Right, 0},
+    {'D', NamedKey::Left, 0},     {'H', NamedKey::Home, 0},      {'F', NamedKey::End, 0},
+    {'P', NamedKey::F1, 0},       {'Q', NamedKey::F2, 0},        {'R', NamedKey::F3, 0},
+    {'S', NamedKey::F4, 0},       {'t', NamedKey::F5, 0},        {'a', NamedKey::Up, kCtrl},
     {'b', NamedKey::Down, kCtrl}, {'c', NamedKey::Right, kCtrl}, {'d', NamedKey::Left, kCtrl},
 };
 
@@ -102,6 +106,7 @@ struct NumberKey {
 
 // ESC [ n ~ (VT220, xterm, the Linux console, rxvt); 25-34 are the shifted
 // function keys that xterm and rxvt number F13-F20.
+// clang-format off
 constexpr NumberKey kTildeKeys[] = {
     {1, NamedKey::Home, 0},    {2, NamedKey::Insert, 0},  {3, NamedKey::Delete, 0},
     {4, NamedKey::End, 0},     {5, NamedKey::PageUp, 0},  {6, NamedKey::PageDown, 0},
@@ -114,6 +119,7 @@ constexpr NumberKey kTildeKeys[] = {
     {31, NamedKey::F7, kShift}, {32, NamedKey::F8, kShift}, {33, NamedKey::F9, kShift},
     {34, NamedKey::F10, kShift},
 };
+// clang-format on
 
 // The Linux console's ESC [ [ A .. ESC [ [ E.
 constexpr FinalKey kLinuxFunctionKeys[] = {
@@ -122,9 +128,11 @@ constexpr FinalKey kLinuxFunctionKeys[] = {
 };
 
 // rxvt marks modifiers of ESC [ n ~ keys by the final byte instead.
+// clang-format off
 constexpr std::pair<char, unsigned> kRxvtFinals[] = {
     {'~', 0}, {'$', kShift}, {'^', kCtrl}, {'@', kCtrl | kShift},
 };
+// clang-format on
 
 // Alt + key: ESC followed by the key's character gives the PC's Alt code.
 struct AltKey {
@@ -132,16 +140,14 @@ struct AltKey {
     std::uint16_t code;
 };
 constexpr AltKey kAltKeys[] = {
-    {'a', 0x1E00}, {'b', 0x3000}, {'c', 0x2E00}, {'d', 0x2000}, {'e', 0x1200}, {'f', 0x2100},
-    {'g', 0x2200}, {'h', 0x2300}, {'i', 0x1700}, {'j', 0x2400}, {'k', 0x2500}, {'l', 0x2600},
-    {'m', 0x3200}, {'n', 0x3100}, {'o', 0x1800}, {'p', 0x1900}, {'q', 0x1000}, {'r', 0x1300},
-    {'s', 0x1F00}, {'t', 0x1400}, {'u', 0x1600}, {'v', 0x2F00}, {'w', 0x1100}, {'x', 0x2D00},
-    {'y', 0x1500}, {'z', 0x2C00}, {'1', 0x7800}, {'2', 0x7900}, {'3', 0x7A00}, {'4', 0x7B00},
-    {'5', 0x7C00}, {'6', 0x7D00}, {'7', 0x7E00}, {'8', 0x7F00}, {'9', 0x8000}, {'0', 0x8100},
-    {'-', 0x8200}, {'=', 0x8300}, {'[', 0x1A00}, {']', 0x1B00}, {';', 0x2700}, {'\'', 0x2800},
-    {'`', 0x2900}, {'\\', 0x2B00}, {',', 0x3300}, {'.', 0x3400}, {'/', 0x3500},
-    {'\x7f', 0x0E00}, {'\x08', 0x0E00}, {'\r', 0x1C00},
-    {'\t', 0x0F00},  // the Linux console sends ESC Tab for Shift-Tab
+    {'a', 0x1E00},  {'b', 0x3000},  {'c', 0x2E00}, {'d', 0x2000}, {'e', 0x1200}, {'f', 0x2100},    {'g', 0x2200},
+    {'h', 0x2300},  {'i', 0x1700},  {'j', 0x2400}, {'k', 0x2500}, {'l', 0x2600}, {'m', 0x3200},    {'n', 0x3100},
+    {'o', 0x1800},  {'p', 0x1900},  {'q', 0x1000}, {'r', 0x1300}, {'s', 0x1F00}, {'t', 0x1400},    {'u', 0x1600},
+    {'v', 0x2F00},  {'w', 0x1100},  {'x', 0x2D00}, {'y', 0x1500}, {'z', 0x2C00}, {'1', 0x7800},    {'2', 0x7900},
+    {'3', 0x7A00},  {'4', 0x7B00},  {'5', 0x7C00}, {'6', 0x7D00}, {'7', 0x7E00}, {'8', 0x7F00},    {'9', 0x8000},
+    {'0', 0x8100},  {'-', 0x8200},  {'=', 0x8300}, {'[', 0x1A00}, {']', 0x1B00}, {';', 0x2700},    {'\'', 0x2800},
+    {'`', 0x2900},  {'\\', 0x2B00}, {',', 0x3300}, {'.', 0x3400}, {'/', 0x3500}, {'\x7f', 0x0E00}, {'\x08', 0x0E00},
+    {'\r', 0x1C00}, {'\t', 0x0F00},  // the Linux console sends ESC Tab for Shift-Tab
 };
 
 std::optional<std::uint16_t> AltCode(char c) {
@@ -259,7 +265,7 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
         } else {
             DecodePlainByte(out, b);
         }
-        if (used == 0) return;  // wait for the rest
+        if (used == 0) return;    // wait for the rest
         if (droppedBytes_ > 0) {  // a key begun before the drop
             out.resize(before);
             droppedBytes_ -= std::min(used, droppedBytes_);
@@ -268,6 +274,7 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
     }
 }
 
+// clang-format off
 void KeyDecoder::DecodePlainByte(std::vector<InputEvent>& out, std::uint8_t b) {
     bool wasCr = lastWasCr_;
     lastWasCr_ = b == '\r';
@@ -281,6 +288,7 @@ void KeyDecoder::DecodePlainByte(std::vector<InputEvent>& out, std::uint8_t b) {
     default: out.push_back(InputEvent::Key(b)); return;
     }
 }
+// clang-format on
 
 std::size_t KeyDecoder::DecodeUtf8(std::vector<InputEvent>& out, bool final) {
     std::uint8_t lead = static_cast<std::uint8_t>(pending_[0]);
@@ -325,7 +333,7 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& out, bool final) {
         return 2;
     }
     std::uint8_t b = static_cast<std::uint8_t>(second);
-    if (b >= 0x20 && b < 0x7F) return 2;  // Alt with a key the PC gives no code for
+    if (b >= 0x20 && b < 0x7F) return 2;            // Alt with a key the PC gives no code for
     out.push_back(InputEvent::Key(keys::kEscape));  // Escape, then a key of its own
     return 1;
 }

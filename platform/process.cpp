@@ -201,7 +201,8 @@ SpawnOutcome Supervise(pid_t pid, int outFd, const SpawnRequest& request, int* w
         }
         if (cancel) {
             askCancel = wake.recheckMs >= 0 && MonotonicMs() >= recheckAt;
-            for (std::size_t i = wakeIndex; ready > 0 && i < fds.size(); ++i) askCancel = askCancel || fds[i].revents != 0;
+            for (std::size_t i = wakeIndex; ready > 0 && i < fds.size(); ++i)
+                askCancel = askCancel || fds[i].revents != 0;
         }
         if (deadline != 0 && MonotonicMs() >= deadline) {
             EndChild(pid, watch.Get());

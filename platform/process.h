@@ -34,10 +34,10 @@ struct Cancellation {
 };
 
 struct SpawnRequest {
-    std::string path;                // host path of the program
-    std::vector<std::string> argv;   // argv[0] included
-    std::vector<std::string> envp;   // NAME=value
-    int stdoutFd = -1;               // -1: standard output and error go to onOutput
+    std::string path;               // host path of the program
+    std::vector<std::string> argv;  // argv[0] included
+    std::vector<std::string> envp;  // NAME=value
+    int stdoutFd = -1;              // -1: standard output and error go to onOutput
     std::function<void(std::string_view)> onOutput;
     Cancellation cancel;
     // Bounds for a program that is not trusted to end (0: none). No file it

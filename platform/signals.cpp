@@ -5,8 +5,8 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
-#include <sys/time.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,14 +29,14 @@ constexpr int kMaxHandled = 64;
 
 // Signals that end the program by default (SIGINT has a handler of its own,
 // SIGKILL cannot be caught). The real-time signals are added at run time.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
-                                  SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                  SIGPROF, SIGIO,   SIGSYS,
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
-                                  SIGSTKFLT,
+    SIGSTKFLT,
 #endif
 #ifdef SIGPWR
-                                  SIGPWR,
+    SIGPWR,
 #endif
 };
 
@@ -224,9 +224,9 @@ bool Install() {
     Blocked block;
     shared.pipeRead = fds[0];
     shared.pipeWrite = fds[1];
-    for (volatile sig_atomic_t* flag : {&shared.active, &shared.hungUp, &shared.continued, &shared.resized,
-                                        &shared.interrupted, &shared.catchInterrupt, &shared.deliverEndRequests,
-                                        &shared.endSignal})
+    for (volatile sig_atomic_t* flag :
+         {&shared.active, &shared.hungUp, &shared.continued, &shared.resized, &shared.interrupted,
+          &shared.catchInterrupt, &shared.deliverEndRequests, &shared.endSignal})
         *flag = 0;
     handledCount = 0;
     for (int sig : kEndingSignals) Take(sig, OnEnding, false);

@@ -40,7 +40,8 @@ constexpr std::string_view kAnswerRequest = "\x1b[c";
 bool terminalOpen = false;
 
 bool SameDevice(int a, int b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
@@ -484,7 +485,8 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
         if (timeoutMs >= 0) {
             std::uint64_t elapsed = now - start;
             if (!first && elapsed >= static_cast<std::uint64_t>(timeoutMs)) return std::nullopt;
-            wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - std::min<std::uint64_t>(elapsed, static_cast<std::uint64_t>(timeoutMs)));
+            wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) -
+                                    std::min<std::uint64_t>(elapsed, static_cast<std::uint64_t>(timeoutMs)));
         }
         int settle = decoder_.MsUntilDeadline(now);
         if (settle >= 0) wait = wait < 0 ? settle : std::min(wait, settle);

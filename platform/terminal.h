@@ -122,8 +122,8 @@ private:
     struct Channel {
         int readFd = -1;
         int writeFd = -1;
-        int ownFd = -1;          // closed with the terminal
-        int sharedFlags = -1;    // the given output descriptor's flags, -1 with an own one
+        int ownFd = -1;        // closed with the terminal
+        int sharedFlags = -1;  // the given output descriptor's flags, -1 with an own one
     };
     Terminal(int inFd, Channel channel, TerminalDescription description);
 
@@ -163,8 +163,8 @@ private:
     AnsiWriter writer_;
     KeyDecoder decoder_;
     std::deque<InputEvent> pending_;
-    CellGrid wanted_{};   // the grid the program last presented
-    CellGrid shown_{};    // what the terminal shows, when fullRedraw_ is false
+    CellGrid wanted_{};  // the grid the program last presented
+    CellGrid shown_{};   // what the terminal shows, when fullRedraw_ is false
     bool haveWanted_ = false;
     bool fullRedraw_ = true;
     bool tooSmall_ = false;
@@ -177,7 +177,7 @@ private:
     CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
     bool endDelivered_ = false;  // the request to end has gone to the program
     bool mouseOn_ = false;
-    bool active_ = false;   // the program wants the terminal (until Restore)
+    bool active_ = false;  // the program wants the terminal (until Restore)
     bool closed_ = false;
     bool stalled_ = false;  // output was given up on; redrawn when it is taken again
 };

@@ -26,8 +26,8 @@ bool IsCp437Terminal(std::string_view term) {
 bool ShowsC1AsGlyphs(std::string_view term) { return StartsWith(term, "syncterm") || term == "cterm"; }
 
 bool IsXtermLike(std::string_view term) {
-    constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux", "rxvt", "putty", "alacritty", "foot",
-                                              "kitty", "st-", "vte", "gnome", "konsole", "wezterm", "iterm"};
+    constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux", "rxvt",  "putty",   "alacritty", "foot",
+                                              "kitty", "st-",    "vte",  "gnome", "konsole", "wezterm",   "iterm"};
     return std::any_of(std::begin(kFamilies), std::end(kFamilies),
                        [&](std::string_view f) { return StartsWith(term, f); }) ||
            term == "st";
@@ -37,7 +37,8 @@ bool IsXtermLike(std::string_view term) {
 std::string NormalisedCharset(std::string_view name) {
     std::string out;
     for (char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     return out;
 }
 
@@ -67,21 +68,21 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", keys::kUp},     {"kcud1", keys::kDown},     {"kcub1", keys::kLeft},   {"kcuf1", keys::kRight},
-    {"khome", keys::kHome},   {"kend", keys::kEnd},       {"kpp", keys::kPageUp},   {"knp", keys::kPageDown},
-    {"kich1", keys::kInsert}, {"kdch1", keys::kDelete},   {"kcbt", keys::kShiftTab}, {"kf1", 0x3B00},
-    {"kf2", 0x3C00},          {"kf3", 0x3D00},            {"kf4", 0x3E00},          {"kf5", 0x3F00},
-    {"kf6", 0x4000},          {"kf7", 0x4100},            {"kf8", 0x4200},          {"kf9", 0x4300},
-    {"kf10", 0x4400},         {"kf11", keys::kF11},       {"kf12", keys::kF12},
+    {"kcuu1", keys::kUp},     {"kcud1", keys::kDown},   {"kcub1", keys::kLeft},    {"kcuf1", keys::kRight},
+    {"khome", keys::kHome},   {"kend", keys::kEnd},     {"kpp", keys::kPageUp},    {"knp", keys::kPageDown},
+    {"kich1", keys::kInsert}, {"kdch1", keys::kDelete}, {"kcbt", keys::kShiftTab}, {"kf1", 0x3B00},
+    {"kf2", 0x3C00},          {"kf3", 0x3D00},          {"kf4", 0x3E00},           {"kf5", 0x3F00},
+    {"kf6", 0x4000},          {"kf7", 0x4100},          {"kf8", 0x4200},           {"kf9", 0x4300},
+    {"kf10", 0x4400},         {"kf11", keys::kF11},     {"kf12", keys::kF12},
 };
 
 // SyncTERM's keys, for when there is no terminfo entry for it: mostly what the
 // decoder knows anyway, but DEL is its Delete key (Backspace sends ^H).
 const std::map<std::string, std::string> kSynctermKeys = {
-    {"kcuu1", "\x1b[A"}, {"kcud1", "\x1b[B"}, {"kcub1", "\x1b[D"}, {"kcuf1", "\x1b[C"}, {"khome", "\x1b[H"},
-    {"kend", "\x1b[K"},  {"kpp", "\x1b[V"},   {"knp", "\x1b[U"},   {"kich1", "\x1b[@"}, {"kdch1", "\x7f"},
-    {"kbs", "\x08"},     {"kcbt", "\x1b[Z"},  {"kf1", "\x1bOP"},   {"kf2", "\x1bOQ"},   {"kf3", "\x1bOR"},
-    {"kf4", "\x1bOS"},   {"kf5", "\x1bOt"},   {"kf6", "\x1b[17~"}, {"kf7", "\x1b[18~"}, {"kf8", "\x1b[19~"},
+    {"kcuu1", "\x1b[A"}, {"kcud1", "\x1b[B"},  {"kcub1", "\x1b[D"},  {"kcuf1", "\x1b[C"},  {"khome", "\x1b[H"},
+    {"kend", "\x1b[K"},  {"kpp", "\x1b[V"},    {"knp", "\x1b[U"},    {"kich1", "\x1b[@"},  {"kdch1", "\x7f"},
+    {"kbs", "\x08"},     {"kcbt", "\x1b[Z"},   {"kf1", "\x1bOP"},    {"kf2", "\x1bOQ"},    {"kf3", "\x1bOR"},
+    {"kf4", "\x1bOS"},   {"kf5", "\x1bOt"},    {"kf6", "\x1b[17~"},  {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},
     {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
 };
 
@@ -106,11 +107,13 @@ OutputProfile TextProfile(const Environment& env, std::string_view codeset) {
 }
 
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
+    // clang-format off
     switch (glyphs) {
         case OutputProfile::Glyphs::Utf8: return KeyDecoder::Charset::Utf8;
         case OutputProfile::Glyphs::Cp437: return KeyDecoder::Charset::Cp437;
         case OutputProfile::Glyphs::Ascii: return KeyDecoder::Charset::Latin1;
     }
+    // clang-format on
     return KeyDecoder::Charset::Latin1;
 }
 
@@ -126,7 +129,8 @@ TerminalDescription DescribeTerminal(const Environment& env, std::string_view co
     if (cp437Terminal) colors = std::max(colors, 8);  // every ANSI-BBS terminal has colours
     d.profile.colours = ColoursFor(colors);
     // Bright colours on BBS terminals go through bold, the ANSI-BBS way.
-    if (cp437Terminal && d.profile.colours == OutputProfile::Colours::Sixteen) d.profile.colours = OutputProfile::Colours::Eight;
+    if (cp437Terminal && d.profile.colours == OutputProfile::Colours::Sixteen)
+        d.profile.colours = OutputProfile::Colours::Eight;
     std::optional<std::string> noColor = env.Get("NO_COLOR");
     if (noColor && !noColor->empty()) d.profile.colours = OutputProfile::Colours::Mono;
 

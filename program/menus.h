@@ -20,7 +20,7 @@ inline constexpr SmallMenuTexts kPacketMenuTexts = {" &Conference Listing       
                                                     " Network &Rules              ", " E&xit to Main Menu          "};
 // The document of each item but the last.
 inline constexpr std::array<const char*, kSmallMenuItems - 1> kPacketDocuments = {"CONFLIST.TVR", "HUB&NODE.TVR",
-                                                                                 "NETRULES.TVR"};
+                                                                                  "NETRULES.TVR"};
 
 inline constexpr SmallMenuTexts kFormMenuTexts = {" &Operator's Information     ", " S&ystem Information         ",
                                                   " &Save Information           ", " E&xit to Main Menu          "};

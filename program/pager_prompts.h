@@ -20,10 +20,10 @@ struct PromptPiece {
 
 // "-More- [C]ontinue, [S]top or [N]onstop: [C]", the key letters bright.
 inline constexpr PromptPiece kMorePrompt[] = {
-    {"-", Tone::Bright},       {"More", Tone::Alert},     {"-", Tone::Bright},       {" [", Tone::Plain},
-    {"C", Tone::Bright},       {"]ontinue", Tone::Plain}, {",", Tone::Bright},       {" [", Tone::Plain},
-    {"S", Tone::Bright},       {"]top or [", Tone::Plain}, {"N", Tone::Bright},      {"]onstop", Tone::Plain},
-    {": ", Tone::Bright},      {"[C]", Tone::Plain},
+    {"-", Tone::Bright},  {"More", Tone::Alert},      {"-", Tone::Bright}, {" [", Tone::Plain},
+    {"C", Tone::Bright},  {"]ontinue", Tone::Plain},  {",", Tone::Bright}, {" [", Tone::Plain},
+    {"S", Tone::Bright},  {"]top or [", Tone::Plain}, {"N", Tone::Bright}, {"]onstop", Tone::Plain},
+    {": ", Tone::Bright}, {"[C]", Tone::Plain},
 };
 
 // "Press [ENTER] to continue."

@@ -77,9 +77,7 @@ ArchiveMember ReadZipMember(zip_t* archive, zip_uint64_t index, std::string name
 }
 
 // A name as arj wrote it on this host: UTF-8 when it is, else the DOS name in CP437.
-std::string UnpackedName(const std::string& onDisk) {
-    return IsValidUtf8(onDisk) ? onDisk : Cp437NameToUtf8(onDisk);
-}
+std::string UnpackedName(const std::string& onDisk) { return IsValidUtf8(onDisk) ? onDisk : Cp437NameToUtf8(onDisk); }
 
 // The files arj unpacked, in name order (links and anything else left out).
 std::vector<std::string> UnpackedFiles(const fs::path& folder, std::error_code& error) {
@@ -182,8 +180,9 @@ std::string ReadArjMembers(const std::string& archivePath, const std::string& ar
     request.path = arjProgram;
     // With no PATH to search, arj finds itself by the path it was started as.
     // -jc: arj stops after that many files, one more than are read.
-    request.argv = {arjProgram, "e", "-y", "-jc" + std::to_string(kArchiveApplicationsMax + 1), link.string(),
-                    unpacked.string() + "/"};
+    request.argv = {arjProgram,    "e",
+                    "-y",          "-jc" + std::to_string(kArchiveApplicationsMax + 1),
+                    link.string(), unpacked.string() + "/"};
     request.argv.insert(request.argv.end(), std::begin(kArjApplicationPatterns), std::end(kArjApplicationPatterns));
     request.fileSizeLimit = kMemberMax + 1;
     request.cpuSeconds = bounds.cpuSeconds;

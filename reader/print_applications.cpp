@@ -9,11 +9,11 @@
 
 #include "platform/cp437.h"
 #include "platform/environment.h"
-#include "platform/terminal.h"
-#include "record/application_file.h"
-#include "reader/archive_members.h"
 #include "platform/input_file.h"
+#include "platform/terminal.h"
+#include "reader/archive_members.h"
 #include "reader/printed_text.h"
+#include "record/application_file.h"
 #include "record/field_table.h"
 
 namespace tv {
@@ -51,23 +51,23 @@ public:
         const InputFile file(name, kFileMax);
         if (!file.Problem().empty()) return Fail(name, file.Problem());
         switch (KindOfFile(file.Start(kKindBytes))) {
-        case FileKind::Zip: {
-            std::size_t members = 0;
-            const std::string problem = ReadZipMembers(file.Descriptor(), MemberTaker(name, members));
-            return Finish(name, members, problem);
-        }
-        case FileKind::Arj: {
-            const auto arj = searchPath_ ? FindArj(*searchPath_) : std::nullopt;
-            if (!arj) return Fail(name, "an ARJ archive, and there is no arj on PATH to unpack it");
-            std::size_t members = 0;
-            const std::string problem = ReadArjMembers(name, *arj, MemberTaker(name, members));
-            return Finish(name, members, problem);
-        }
-        case FileKind::Other: {
-            const InputFile::Contents contents = file.ReadAll();
-            if (!contents.problem.empty()) return Fail(name, contents.problem);
-            return TakeApplication(name, contents.bytes);
-        }
+            case FileKind::Zip: {
+                std::size_t members = 0;
+                const std::string problem = ReadZipMembers(file.Descriptor(), MemberTaker(name, members));
+                return Finish(name, members, problem);
+            }
+            case FileKind::Arj: {
+                const auto arj = searchPath_ ? FindArj(*searchPath_) : std::nullopt;
+                if (!arj) return Fail(name, "an ARJ archive, and there is no arj on PATH to unpack it");
+                std::size_t members = 0;
+                const std::string problem = ReadArjMembers(name, *arj, MemberTaker(name, members));
+                return Finish(name, members, problem);
+            }
+            case FileKind::Other: {
+                const InputFile::Contents contents = file.ReadAll();
+                if (!contents.problem.empty()) return Fail(name, contents.problem);
+                return TakeApplication(name, contents.bytes);
+            }
         }
     }
 
@@ -125,8 +125,8 @@ std::string ApplicationsAsText(const std::vector<NamedApplication>& applications
         for (std::size_t i = 0; i < Answers().size(); ++i) {
             const RecordField& answer = Answers()[i];
             const bool unanswered = IsUnanswered(application.record, answer);
-            const std::string value = unanswered ? std::string(kUnansweredText)
-                                                 : PrintableAnswer(application.record.*answer.member, profile);
+            const std::string value =
+                unanswered ? std::string(kUnansweredText) : PrintableAnswer(application.record.*answer.member, profile);
             std::string line = "  " + labels[i] + " " + value;
             if (line.back() == ' ') line.erase(line.find_last_not_of(' ') + 1);  // an empty answer
             text += line + "\n";

@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRemovalDepth = 8;         // folders inside the private folder, at most, that are removed
-constexpr int kRemovalAttempts = 50;     // a program still writing into it as it is ended
+constexpr int kRemovalDepth = 8;      // folders inside the private folder, at most, that are removed
+constexpr int kRemovalAttempts = 50;  // a program still writing into it as it is ended
 constexpr int kRemovalRetryMs = 10;
 
 // The living private folder, for RemoveLivingPrivateFolder. Written with every
@@ -75,7 +75,8 @@ void RemoveContents(int folder, int depth) {
                 }
                 if (depth == 0 || (errno != EISDIR && errno != EPERM)) continue;
                 {
-                    const UniqueFd inner(::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    const UniqueFd inner(
+                        ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                     if (!inner.Valid()) continue;
                     RemoveContents(inner.Get(), depth - 1);
                 }
@@ -94,8 +95,7 @@ PrivateFolder::PrivateFolder() {
     if (error) working.clear();
     for (const fs::path& candidate : Candidates()) {
         const fs::path base = fs::weakly_canonical(candidate, error);
-        if (error || !fs::is_directory(base, error) || (!working.empty() && InWorkingFolder(base, working)))
-            continue;
+        if (error || !fs::is_directory(base, error) || (!working.empty() && InWorkingFolder(base, working))) continue;
         std::string name = (base / "tanveron-print-XXXXXX").string();
         if (name.size() >= sizeof livingPath) continue;
         // From its making on, a signal that ends the program removes it.

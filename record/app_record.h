@@ -9,8 +9,8 @@ namespace tv {
 constexpr std::size_t kRecordFields = 19;
 
 struct AppRecord {
-    std::string sysopName, voicePhone, birthDate, streetAddress, city, state, zipCode, bbsName, bbsPhone,
-        modemSpeed, verification, access, qwkId, onlineSince, userCount, hubSystem, spare, features1, features2;
+    std::string sysopName, voicePhone, birthDate, streetAddress, city, state, zipCode, bbsName, bbsPhone, modemSpeed,
+        verification, access, qwkId, onlineSince, userCount, hubSystem, spare, features1, features2;
 
     // The fields in file order (lines 12 to 30).
     std::array<std::string*, kRecordFields> Fields();

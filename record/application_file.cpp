@@ -10,6 +10,7 @@ namespace tv {
 namespace {
 
 std::string WhyNotAnApplication(const ConfigBytesRead& read) {
+    // clang-format off
     switch (read.shape) {
         case ConfigShape::AsWritten: return {};
         case ConfigShape::TooShort:
@@ -18,6 +19,7 @@ std::string WhyNotAnApplication(const ConfigBytesRead& read) {
         case ConfigShape::BrokenBox: return "the box at the top is broken";
         case ConfigShape::NoClosingLine: return "no closing line of asterisks";
     }
+    // clang-format on
     return "unknown shape";
 }
 

@@ -142,9 +142,7 @@ bool ReadKeptAnswers(AppRecord& record) {
     return true;
 }
 
-bool WriteKeptAnswers(const AppRecord& record) {
-    return WriteRecord(record, kInterruptedName, TextFile::Links::Never);
-}
+bool WriteKeptAnswers(const AppRecord& record) { return WriteRecord(record, kInterruptedName, TextFile::Links::Never); }
 
 bool DifferFromSaved(const AppRecord& record) {
     AppRecord saved;

@@ -31,7 +31,7 @@ struct RecordField {
     std::string_view prompt;  // the line shown above the answer while it is typed, blank-padded
     std::string_view jsonKey;
     CaseRule caseRule;
-    bool capsLockOff;                 // Caps Lock is switched off before the prompt
+    bool capsLockOff;                    // Caps Lock is switched off before the prompt
     std::size_t maxLength = kAnswerMax;  // the longest answer the form takes
     // The answers the form suggests while the field is answered, each with the
     // letter or sign to type for it; only a guide, the answer is typed freely.
@@ -69,14 +69,13 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
     {&AppRecord::bbsPhone, 20, "___-___-____", Form::System, " BBS's &Phone Number          ",
      "Enter your BBS's Phone Number (XXX-XXX-XXXX).", "bbsPhone", CaseRule::UpperNew, false},
     {&AppRecord::modemSpeed, 21, "__", Form::System, " BBS's Highest &Modem speed   ",
-     "Enter your BBS's highest Modem Speed         ", "modemSpeed", CaseRule::UpperAll, false,
-     kAnswerMax, kModemSpeedChoices},
+     "Enter your BBS's highest Modem Speed         ", "modemSpeed", CaseRule::UpperAll, false, kAnswerMax,
+     kModemSpeedChoices},
     {&AppRecord::verification, 22, "___", Form::System, " BBS's &Verification Process  ",
-     "Enter your BBS's Verification Process        ", "verification", CaseRule::UpperAll, false,
-     kAnswerMax, kVerificationChoices},
+     "Enter your BBS's Verification Process        ", "verification", CaseRule::UpperAll, false, kAnswerMax,
+     kVerificationChoices},
     {&AppRecord::access, 23, "__", Form::System, " BBS's &Access Requirements   ",
-     "Enter your BBS's Access Requirements         ", "access", CaseRule::UpperAll, false,
-     kAnswerMax, kAccessChoices},
+     "Enter your BBS's Access Requirements         ", "access", CaseRule::UpperAll, false, kAnswerMax, kAccessChoices},
     {&AppRecord::qwkId, 24, "________", Form::System, " Your &BBS's .QWK packet ID   ",
      "Enter your BBS' .QWK packet ID/Name                ", "qwkId", CaseRule::UpperAll, true},
     {&AppRecord::onlineSince, 25, "__/__/__", Form::System, " BBS's '&Online Since' Date    ",
@@ -85,10 +84,10 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
      "Enter the Number Of Users on your BBS               ", "userCount", CaseRule::AsTyped, false},
     {&AppRecord::hubSystem, 27, "___________________", Form::System, " Requested &HUB System         ",
      "Enter The HUB System you would prefer (or 'NONE')   ", "hubSystem", CaseRule::AsTyped, false},
-    {&AppRecord::features1, 29, "______________________________________________________", Form::System,
-     " Features &1 ", "List some Features of your BBS (Line 1 of 2)        ", "features1", CaseRule::AsTyped, false},
-    {&AppRecord::features2, 30, "______________________________________________________", Form::System,
-     " Features &2 ", "List some Features of your BBS (Line 2 of 2)        ", "features2", CaseRule::AsTyped, false},
+    {&AppRecord::features1, 29, "______________________________________________________", Form::System, " Features &1 ",
+     "List some Features of your BBS (Line 1 of 2)        ", "features1", CaseRule::AsTyped, false},
+    {&AppRecord::features2, 30, "______________________________________________________", Form::System, " Features &2 ",
+     "List some Features of your BBS (Line 2 of 2)        ", "features2", CaseRule::AsTyped, false},
 
     {&AppRecord::spare, 28, "", Form::None, "", "", "", CaseRule::AsTyped, false, 0},
 }};
@@ -110,11 +109,13 @@ constexpr std::size_t FieldCount(Form form) {
 constexpr std::span<const RecordField> FormFields(Form form) {
     const std::span<const RecordField> all(kFieldTable);
     const std::size_t operatorFields = FieldCount(Form::Operator), systemFields = FieldCount(Form::System);
+    // clang-format off
     switch (form) {
         case Form::Operator: return all.first(operatorFields);
         case Form::System: return all.subspan(operatorFields, systemFields);
         case Form::None: return all.subspan(operatorFields + systemFields);
     }
+    // clang-format on
     return {};
 }
 // Every row a form asks for: the operator's, then the system's.

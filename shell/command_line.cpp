@@ -100,12 +100,12 @@ constexpr const char* kHelpTextAfterPacket =
     "\n"
     "Manual: man tanveron\n";
 
-constexpr const char* kVersionText =
-    "tanveron " TANVERON_VERSION "\n"
-    "Copyright (C) 2026 the tanveron authors\n"
-    "License: MIT <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr const char* kVersionText = "tanveron " TANVERON_VERSION
+                                     "\n"
+                                     "Copyright (C) 2026 the tanveron authors\n"
+                                     "License: MIT <https://opensource.org/licenses/MIT>\n"
+                                     "This is free software: you are free to change and redistribute it.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
@@ -172,6 +172,7 @@ std::string TakeSave(Asked& asked, std::string_view file) {
 }
 
 // Every option, one entry each.
+// clang-format off
 constexpr OptionRule kOptions[] = {
     {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
     {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
@@ -182,6 +183,7 @@ constexpr OptionRule kOptions[] = {
     {"help", 'h', false, [](Asked& a, std::string_view) { Show(a, Shown::Help); return std::string(); }},
     {"version", 'V', false, [](Asked& a, std::string_view) { Show(a, Shown::Version); return std::string(); }},
 };
+// clang-format on
 
 // getopt_long's code for an option: its letter, or a number past every
 // character for one with a long name only.
@@ -212,8 +214,8 @@ std::string ShortOptions() {
 std::vector<option> LongOptions() {
     std::vector<option> options;
     for (std::size_t i = 0; i < std::size(kOptions); ++i)
-        options.push_back({kOptions[i].name, kOptions[i].takesArgument ? required_argument : no_argument, nullptr,
-                           CodeOf(i)});
+        options.push_back(
+            {kOptions[i].name, kOptions[i].takesArgument ? required_argument : no_argument, nullptr, CodeOf(i)});
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
 }

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +22,12 @@
 #include "platform/environment.h"
 #include "platform/folder_lock.h"
 #include "platform/line_terminal.h"
-#include "platform/signals.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
-#include "shell/print_launcher.h"
 #include "shell/fatal.h"
+#include "shell/print_launcher.h"
 #include "shell/startup.h"
 #include "tui/services.h"
 
@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
         if (lock.Holder() > 0)
             std::fprintf(stderr, "tanveron: another tanveron (process %ld) is running in this folder\n",
                          static_cast<long>(lock.Holder()));
-        else
-            std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
+        else std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
         return 1;
     }
     if (answers) {

@@ -62,9 +62,7 @@ void LoadRecord(Services& ui, AppRecord& record) {
     if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
 }
 
-bool AskExitQuestion(Services& ui) {
-    return AskInBox(ui, {19, 14, 39, 3}, kExitQuestion);
-}
+bool AskExitQuestion(Services& ui) { return AskInBox(ui, {19, 14, 39, 3}, kExitQuestion); }
 
 void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
     // What the file holds, over the defaults. Anything of that name that is

@@ -16,17 +16,17 @@ std::string Lower(std::string_view s) {
 }
 
 constexpr std::array<std::string_view, 16> kColourNames = {
-    "black", "blue", "green", "cyan", "red", "magenta", "brown", "white",
-    "gray", "bright blue", "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white"};
+    "black", "blue",        "green",        "cyan",        "red",        "magenta",        "brown",  "white",
+    "gray",  "bright blue", "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white"};
 
 struct NamedKind {
     std::string_view name;
     ColourTag::Kind kind;
 };
 constexpr NamedKind kAttributeNames[] = {
-    {"bold", ColourTag::Kind::Bold},     {"blink", ColourTag::Kind::Blink},
+    {"bold", ColourTag::Kind::Bold},           {"blink", ColourTag::Kind::Blink},
     {"highlight", ColourTag::Kind::Highlight}, {"normal", ColourTag::Kind::Normal},
-    {"reverse", ColourTag::Kind::Reverse}, {"underline", ColourTag::Kind::Underline},
+    {"reverse", ColourTag::Kind::Reverse},     {"underline", ColourTag::Kind::Underline},
 };
 
 }  // namespace

@@ -15,8 +15,8 @@ struct ColourTag {
         Foreground,  // colour: 0-15, by the names of the sixteen colours
         Bold,        // the bright form of the colour
         Blink,
-        Highlight,   // bright white on black
-        Normal,      // back to the base colours
+        Highlight,  // bright white on black
+        Normal,     // back to the base colours
         Reverse,
         Underline,
     };

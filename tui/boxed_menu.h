@@ -19,14 +19,16 @@ struct BoxedMenu {
     std::array<const char*, kBoxedMenuItems> texts;
 
     Rect Box() const { return {corner.column, corner.row, kBoxedItemWidth + 2, kBoxedMenuItems + 2}; }
-    std::vector<MenuItem> Items() const { return MenuColumn(texts, {corner.column + 1, corner.row + 1}, kBoxedItemWidth); }
+    std::vector<MenuItem> Items() const {
+        return MenuColumn(texts, {corner.column + 1, corner.row + 1}, kBoxedItemWidth);
+    }
 };
 
 // How the menu goes on once an item's screen has returned.
 struct AfterItem {
-    int highlight = 1;            // the item the menu comes back on
-    bool dropTypedAhead = true;   // the keys typed meanwhile, and the last key, are dropped
-    bool close = false;           // the menu closes as well
+    int highlight = 1;           // the item the menu comes back on
+    bool dropTypedAhead = true;  // the keys typed meanwhile, and the last key, are dropped
+    bool close = false;          // the menu closes as well
 };
 
 // Draws the box and runs the menu, the highlight first on the item given,

@@ -5,8 +5,7 @@ namespace tv {
 
 void DrawShadow(Screen& screen, Rect box, ShadowShape shape) {
     const int bottomWidth = box.width + 2 - shape.bottomFrom - shape.bottomShort;
-    screen.FillRect({box.column + shape.bottomFrom, box.row + box.height, bottomWidth, 1}, kShadowFill,
-                    kShadowColours);
+    screen.FillRect({box.column + shape.bottomFrom, box.row + box.height, bottomWidth, 1}, kShadowFill, kShadowColours);
     screen.FillRect({box.column + box.width, box.row + 1, 2, box.height}, kShadowFill, kShadowColours);
 }
 

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "platform/caps_lock.h"
+#include "text/text_limits.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
-#include "text/text_limits.h"
 
 namespace tv {
-
 
 // True when the line input appends the key to the answer as a character: any
 // character code but NUL and the keys it acts on (Enter, Esc, Backspace).

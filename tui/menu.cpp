@@ -13,8 +13,8 @@ namespace tv {
 
 namespace {
 
-constexpr int kCrossWeight = 128;   // a step across rows (or columns) costs this much
-constexpr int kFarthest = 4095;     // candidates this far or farther are never taken
+constexpr int kCrossWeight = 128;  // a step across rows (or columns) costs this much
+constexpr int kFarthest = 4095;    // candidates this far or farther are never taken
 constexpr int kWrapLow = 0, kWrapHigh = 100;
 
 struct ShownChar {
@@ -126,10 +126,9 @@ bool MenuEngine::Matches(const MenuItem& item, std::uint16_t key) const {
 
 std::ptrdiff_t MenuEngine::HotKeySearch(std::uint16_t key) const {
     const int group = table_[current_].item.group;
-    const std::optional<std::size_t> found =
-        NextItemWithHotKey(table_.size(), current_, style_.hotKeySelects, [&](std::size_t i) {
-            return table_[i].item.group == group && Matches(table_[i].item, key);
-        });
+    const std::optional<std::size_t> found = NextItemWithHotKey(
+        table_.size(), current_, style_.hotKeySelects,
+        [&](std::size_t i) { return table_[i].item.group == group && Matches(table_[i].item, key); });
     return found ? static_cast<std::ptrdiff_t>(*found) : -1;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "text/text_limits.h"
 #include "tui/drawing.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
-#include "text/text_limits.h"
 
 namespace tv {
 
@@ -23,7 +23,7 @@ struct MenuStyle {
     Colours normal;
     Colours hotKey;
     Colours highlight;
-    Colours fill;  // the blanks after the text, up to the item's width
+    Colours fill;               // the blanks after the text, up to the item's width
     bool hotKeySelects = true;  // a hot key chooses at once (or only moves the highlight)
     HotKeyStyle hotKeyStyle = HotKeyStyle::Marked;
 };
@@ -42,7 +42,7 @@ struct MenuItem {
     std::string text;  // may hold the "&" marker; an empty item is left out
     Position at;
     int width = 0;
-    int group = 0;  // moves stay within the group; 0 is drawn with every group
+    int group = 0;              // moves stay within the group; 0 is drawn with every group
     std::uint16_t keyCode = 0;  // a key that chooses the item besides its hot key
 };
 

@@ -143,7 +143,7 @@ private:
     const Environment& env_;
     mutable CellGrid grid_;
     mutable int rowBase_ = 0;
-    int rows_ = kRows;  // the screen's height: the grid's first rows_ rows are shown
+    int rows_ = kRows;          // the screen's height: the grid's first rows_ rows are shown
     std::string expandBuffer_;  // reused, so printing costs no allocation per line
     bool monochrome_ = false;
     Colour fore_ = Colour::White, back_ = Colour::Black;

@@ -40,6 +40,7 @@ TEST(AnswerFileTest, JsonAnswersAreFoundWithTheirLines) {
         const char* what;
         std::string json;
         std::vector<Found> found;
+        // clang-format off
     } cases[] = {
         {"one object, as printed",
          "{\n  \"file\": \"RUSTY01.APP\",\n  \"archive\": null,\n  \"member\": null,\n  \"sysopName\": \"Jane\",\n"
@@ -56,6 +57,7 @@ TEST(AnswerFileTest, JsonAnswersAreFoundWithTheirLines) {
          {{"sysopName", "Ren\x82 \x01", 1}, {"qwkId", "\xB1\xB1", 2}}},
         {"no answer at all", "{}", {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const AnswerFile file = ReadAnswerFile(c.json);
         EXPECT_EQ(ProblemsIn(file), std::vector<std::string>()) << c.what;
@@ -83,6 +85,7 @@ TEST(AnswerFileTest, WhatIsNoAnswerIsNamedByItsLine) {
         const char* what;
         std::string json;
         std::vector<std::string> problems;
+        // clang-format off
     } cases[] = {
         {"an unknown key, one that differs in case only, a key of the spare line",
          "{\n\"sysopname\": \"x\",\n\"phone\": \"1\",\n\"spare\": \"\"\n}",
@@ -111,6 +114,7 @@ TEST(AnswerFileTest, WhatIsNoAnswerIsNamedByItsLine) {
         {"bytes after the object", "{\"city\": \"A\"}\nx",
          {"2:1: not valid JSON: syntax error while parsing value - invalid literal"}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(ProblemsIn(ReadAnswerFile(c.json)), c.problems) << c.what;
 }
 

@@ -37,8 +37,10 @@ TEST(AnswerRulesTest, EachAnswerIsStoredAsTheFormStoresIt) {
     } cases[] = {
         {"as typed", "sysopName", "Jane Q. Sysop", "Jane Q. Sysop", nullptr},
         {"as long as the form takes", "features1", longest, longest, nullptr},
-        {"null: unanswered, the mask", "city", std::nullopt, "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1", nullptr},
-        {"the mask itself", "zipCode", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1", nullptr},
+        {"null: unanswered, the mask", "city", std::nullopt,
+         "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1", nullptr},
+        {"the mask itself", "zipCode", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1",
+         nullptr},
         {"empty: answered with nothing", "city", "", "", nullptr},
         {"lower case in an upper-case field", "qwkId", "rusty01", "RUSTY01",
          "qwkId: stored as \"RUSTY01\", upper-cased as the form stores it"},
@@ -77,6 +79,7 @@ TEST(AnswerRulesTest, AnAnswerTheFormCouldNotTakeIsRefusedAndChangesNothing) {
         const char* key;
         std::string given;
         std::string problem;
+        // clang-format off
     } cases[] = {
         {"one character too long", "features1", std::string(66, 'x'), "features1: 66 characters; the form takes at most 65"},
         {"too long for a field with a short mask", "state", std::string(80, 'O'), "state: 80 characters; the form takes at most 65"},
@@ -86,6 +89,7 @@ TEST(AnswerRulesTest, AnAnswerTheFormCouldNotTakeIsRefusedAndChangesNothing) {
         {"a line end would split the file's line", "features1", "one\ntwo", "features1: character 4 is the control code 10, which the form does not take"},
         {"NUL is no character", "city", std::string("A\0B", 3), "city: character 2 is the control code 0, which the form does not take"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         AppRecord record = FolderAnswers();
         const TakenAnswers taken = TakeAnswers({{&Keyed(c.key), c.given, 3}}, record);
@@ -107,10 +111,9 @@ TEST(AnswerRulesTest, AKeptValueIsNotTypedAgainSoItsLengthStands) {
 
 TEST(AnswerRulesTest, EveryProblemIsReportedInTheFilesOrder) {
     AppRecord record = FolderAnswers();
-    const TakenAnswers taken = TakeAnswers({{&Keyed("city"), std::string(70, 'c'), 2},
-                                            {&Keyed("state"), "oh", 3},
-                                            {&Keyed("features2"), "\x1B", 4}},
-                                           record);
+    const TakenAnswers taken = TakeAnswers(
+        {{&Keyed("city"), std::string(70, 'c'), 2}, {&Keyed("state"), "oh", 3}, {&Keyed("features2"), "\x1B", 4}},
+        record);
     ASSERT_EQ(taken.problems.size(), 2u);
     EXPECT_EQ(taken.problems[0].line, 2);
     EXPECT_EQ(taken.problems[1].line, 4);

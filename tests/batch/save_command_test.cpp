@@ -47,7 +47,8 @@ private:
 std::map<std::string, std::string> FolderState(const fs::path& folder) {
     std::map<std::string, std::string> state;
     for (const auto& entry : fs::directory_iterator(folder))
-        state[entry.path().filename().string()] = entry.is_regular_file() ? test::ReadFile(entry.path()) : "(not a file)";
+        state[entry.path().filename().string()] =
+            entry.is_regular_file() ? test::ReadFile(entry.path()) : "(not a file)";
     return state;
 }
 
@@ -96,6 +97,7 @@ TEST_F(SaveCommandTest, RefusedAnswersWriteNothingAndEachIsNamedByItsLine) {
         const char* what;
         std::string file;
         std::vector<std::string> err;
+        // clang-format off
     } cases[] = {
         {"too long", "{\n\"city\": \"" + std::string(66, 'c') + "\"\n}",
          {"tanveron: answers.json:2: city: 66 characters; the form takes at most 65"}},
@@ -123,6 +125,7 @@ TEST_F(SaveCommandTest, RefusedAnswersWriteNothingAndEachIsNamedByItsLine) {
           "tanveron: answers.json:4: zipCode: a string or null expected, not an array",
           "tanveron: answers.json:5: unknown key \"x\""}},
     };
+    // clang-format on
     const auto before = FolderState(folder.Path());
     for (const auto& c : cases) {
         const Said run = Save(c.file);
@@ -144,15 +147,17 @@ TEST_F(SaveCommandTest, AnIdKeptFromTheFolderIsCheckedToo) {
     const auto before = FolderState(folder.Path());
     const Said run = Save("{\"city\": \"Lanternfield\"}");
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with("tanveron: answers.json: qwkId (kept from TANVERON.CFG): packet ID has not been "
-                                    "answered."))
+    EXPECT_TRUE(
+        run.err.starts_with("tanveron: answers.json: qwkId (kept from TANVERON.CFG): packet ID has not been "
+                            "answered."))
         << run.err;
     EXPECT_EQ(FolderState(folder.Path()), before);
 }
 
 TEST_F(SaveCommandTest, TheAnswersAreTakenOverTheFoldersAndSaved) {
-    const Said run = Save("[{\"file\": \"X.APP\", \"archive\": null, \"member\": null,\n"
-                         "\"city\": \"Lanternfield\",\n\"qwkId\": \"rusty01\",\n\"zipCode\": null,\n\"state\": \"\"}]");
+    const Said run = Save(
+        "[{\"file\": \"X.APP\", \"archive\": null, \"member\": null,\n"
+        "\"city\": \"Lanternfield\",\n\"qwkId\": \"rusty01\",\n\"zipCode\": null,\n\"state\": \"\"}]");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "tanveron: answers.json:3: qwkId: stored as \"RUSTY01\", upper-cased as the form stores it\n");
     EXPECT_EQ(run.out,
@@ -193,8 +198,9 @@ TEST_F(SaveCommandTest, ADryRunSaysWhatItWouldWriteAndWritesNothing) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("* Your BBS's .QWK packet ID:  RUSTY01\n"), std::string::npos) << run.out;
-    EXPECT_TRUE(run.out.ends_with("RUSTY01.APP would be copied from it; no archiver was found, so it would not be "
-                                  "packed.\nNothing was written (--dry-run).\n"))
+    EXPECT_TRUE(
+        run.out.ends_with("RUSTY01.APP would be copied from it; no archiver was found, so it would not be "
+                          "packed.\nNothing was written (--dry-run).\n"))
         << run.out;
     EXPECT_EQ(FolderState(folder.Path()), before);
 }

@@ -1,8 +1,8 @@
 // Tests of the command runner: the command-line parser, the program search in
 // temporary folders with small script programs, redirection, the built-in COPY,
 // and what started programs write landing on the program's own screen.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -63,9 +63,9 @@ TEST(ParseCommandLine, SplitsNameArgumentsAndRedirection) {
 
 TEST(IsInternalCommand, WholeNamesInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
-        {"copy", true},  {"COPY", true},   {"CoPy", true},   {"ver", true},    {"VER", true},
-        {"verify", true}, {"Md", true},    {"rename", true}, {"break", true},  {"copyx", false},
-        {"cop", false},  {"xcopy", false}, {"verx", false},  {"", false},      {"command", false},
+        {"copy", true},   {"COPY", true},   {"CoPy", true},   {"ver", true},   {"VER", true},
+        {"verify", true}, {"Md", true},     {"rename", true}, {"break", true}, {"copyx", false},
+        {"cop", false},   {"xcopy", false}, {"verx", false},  {"", false},     {"command", false},
     };
     for (const auto& [name, internal] : cases) EXPECT_EQ(IsInternalCommand(name), internal) << name;
 }
@@ -259,7 +259,9 @@ TEST_F(CommandTest, ProgramOutputLandsOnScreenAsCp437Teletype) {
     t.ui.screen.Locate(1, 2);
     EXPECT_TRUE(Run("SHOW"));
     EXPECT_EQ(Screen(2, 10), "h\x82llo   X ");
-    EXPECT_EQ(Screen(3, 4), "\xB1" "err");
+    EXPECT_EQ(Screen(3, 4),
+              "\xB1"
+              "err");
     EXPECT_EQ(Screen(4, 3), "ac ");
     EXPECT_EQ(t.ui.screen.CursorRow(), 5) << t.Dump();
 }
@@ -332,11 +334,13 @@ TEST_F(CommandTest, ResultCarriesTheExitCode) {
         const char* line;
         bool ran;
         int exitCode;
+        // clang-format off
     } cases[] = {
         {"ENDS 0", true, 0},           {"ENDS 3 >NUL", true, 3},       {"KILLED", true, -1},
         {"COPY A.TXT B.TXT", true, 0}, {"COPY NONE.TXT C.TXT", true, 1}, {"NOWHERE", false, -1},
         {"VER", false, -1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const CommandResult result = RunWithResult(c.line);
@@ -353,8 +357,8 @@ TEST_F(CommandTest, ParsedCommandIsNotExpanded) {
     SetPath(Bin(1).string());
     t.env.Set("OFF", "expanded");
     folder.Write("TANVERON.CFG", "cfg\r\n");
-    ParsedCommand copy{.program = "COPY", .arguments = " Tanveron.CFG 50%OFF%~1.APP", .redirected = true,
-                       .target = "NUL"};
+    ParsedCommand copy{
+        .program = "COPY", .arguments = " Tanveron.CFG 50%OFF%~1.APP", .redirected = true, .target = "NUL"};
     EXPECT_TRUE(RunParsedCommand(t.ui.screen, t.env, copy, Reporter()).Succeeded());
     EXPECT_EQ(ReadFile(folder.Path() / "50%OFF%~1.APP"), "cfg\r\n");
     const std::string longWord(200, 'w');
@@ -398,7 +402,8 @@ TEST_F(CommandTest, CopyRefusesAReadOnlyTarget) {
     EXPECT_FALSE(RunWithResult("COPY TANVERON.CFG OLD.APP >LOG.TXT").Succeeded());
     EXPECT_EQ(ReadFile(folder.Path() / "LOG.TXT"), "Access denied\r\n        0 file(s) copied\r\n");
     EXPECT_EQ(ReadFile(folder.Path() / "OLD.APP"), "old\r\n");
-    EXPECT_EQ(fs::status("OLD.APP").permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status("OLD.APP").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -439,12 +444,11 @@ TEST_F(CommandTest, ProcessLeftRunningIsNotWaitedFor) {
     EXPECT_EQ(Screen(1, 5), "left ");
 }
 
-
 TEST_F(CommandTest, CancelledProgramEndsWithEveryProcessOfItsGroup) {
     const fs::path helperPid = folder.Path() / "helper.pid";
     // It ignores SIGTERM, so only the kill after the grace time ends it.
-    WriteScript(Bin(1) / "HANG.EXE", "trap '' TERM\nsleep 1000 &\necho $! > '" + helperPid.string() +
-                                         ".new'\nmv '" + helperPid.string() + ".new' '" + helperPid.string() +
+    WriteScript(Bin(1) / "HANG.EXE", "trap '' TERM\nsleep 1000 &\necho $! > '" + helperPid.string() + ".new'\nmv '" +
+                                         helperPid.string() + ".new' '" + helperPid.string() +
                                          "'\nwhile :; do sleep 1; done");
     SetPath(Bin(1).string() + ":/usr/bin:/bin");
     int helper = -1;  // a pidfd: readable once the helper has ended
@@ -469,8 +473,8 @@ TEST_F(CommandTest, ProgramGetsOnlyTheStandardDescriptors) {
     const int stray = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(stray, 0);
     ASSERT_EQ(::dup2(stray, 57), 57);
-    WriteScript(Bin(1) / "FDS.EXE", "for fd in 0 1 2 57; do [ -e /proc/$$/fd/$fd ] && echo $fd; done > '" +
-                                        Log().string() + "'");
+    WriteScript(Bin(1) / "FDS.EXE",
+                "for fd in 0 1 2 57; do [ -e /proc/$$/fd/$fd ] && echo $fd; done > '" + Log().string() + "'");
     SetPath(Bin(1).string());
     EXPECT_TRUE(Run("FDS"));
     ::close(57);

@@ -60,6 +60,7 @@ TEST_F(TextFileTest, ReadLineDeliversLinesAsTheFileHoldsThem) {
         const char* name;
         std::string bytes;
         std::vector<std::string> lines;
+        // clang-format off
     } cases[] = {
         {"empty file", "", {}},
         {"CR LF ends lines", "one\r\ntwo\r\n", {"one", "two"}},
@@ -81,6 +82,7 @@ TEST_F(TextFileTest, ReadLineDeliversLinesAsTheFileHoldsThem) {
         {"CR LF across read chunks", acrossChunk, {std::string(121, 'a'), "next"}},
         {"CR first in a read chunk", crStartsChunk, {std::string(121, 'b'), "tail"}},
     };
+    // clang-format on
     // The same bytes held in memory read exactly as the file does.
     for (const auto& c : cases) {
         for (const bool fromMemory : {false, true}) {
@@ -335,8 +337,8 @@ TEST_F(TextFileTest, WhatCountsAsAFile) {
         bool exists;
         bool opens;
     } cases[] = {
-        {"PLAIN.TXT", true, true},  {"LOCKED.TXT", true, true}, {"FOLDER.TXT", false, false},
-        {"PIPE.TXT", true, false},  {"DANGLING.TXT", false, false}, {"", false, false},
+        {"PLAIN.TXT", true, true}, {"LOCKED.TXT", true, true},     {"FOLDER.TXT", false, false},
+        {"PIPE.TXT", true, false}, {"DANGLING.TXT", false, false}, {"", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,9 +360,8 @@ TEST_F(TextFileTest, DosNamesOnTheHost) {
         const char* dosName;
         bool exists;
     } cases[] = {
-        {"Tanveron.CFG", true}, {"TANVERON.CFG", true}, {"TANVERON.CF", false}, {"./TANVERON.CFG", true},
-        {".\\TANVERON.CFG", true},
-        {"%base%.cfg", true},  // a name is taken as it stands, never expanded
+        {"Tanveron.CFG", true},    {"TANVERON.CFG", true}, {"TANVERON.CF", false}, {"./TANVERON.CFG", true},
+        {".\\TANVERON.CFG", true}, {"%base%.cfg", true},  // a name is taken as it stands, never expanded
         {"%BASE%X.CFG", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileExists(c.dosName), c.exists) << c.dosName;

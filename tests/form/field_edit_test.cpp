@@ -15,11 +15,13 @@ using test::FormApp;
 using test::Keys;
 
 const char* RuleName(CaseRule rule) {
+    // clang-format off
     switch (rule) {
         case CaseRule::AsTyped: return "AsTyped";
         case CaseRule::UpperNew: return "UpperNew";
         case CaseRule::UpperAll: return "UpperAll";
     }
+    // clang-format on
     return "?";
 }
 

@@ -124,7 +124,8 @@ TEST(FormMenu, RealFormsThenBack) {
     FormApp t;
     // Operator's form: a name, Esc out; the menu stays. System form: a QWK id,
     // Esc out; the menu stays with System Information highlighted. Then Exit.
-    t.Script({"O", "S", "Jo Q", keys::kEnter, keys::kEscape, "Y", "B", "lfd", keys::kEnter, keys::kEscape, keys::kEscape});
+    t.Script(
+        {"O", "S", "Jo Q", keys::kEnter, keys::kEscape, "Y", "B", "lfd", keys::kEnter, keys::kEscape, keys::kEscape});
     FormMenu(t.ui, t.record);
     EXPECT_EQ(t.record.sysopName, "Jo Q");
     EXPECT_EQ(t.record.qwkId, "LFD");

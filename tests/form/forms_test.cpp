@@ -64,6 +64,7 @@ struct FieldCase {
 
 using keys::kEnd;
 const Position kOp{15, 17}, kSys{15, 20};
+// clang-format off
 const FieldCase kFieldCases[] = {
     {"SysopName", OperatorForm, 1, 8, &AppRecord::sysopName, {37, 8}, kOp,
      "Enter the SysOp's full legal name ...             ", {"S"}, false, false},
@@ -102,6 +103,7 @@ const FieldCase kFieldCases[] = {
     {"Features2", SystemForm, 11, 17, &AppRecord::features2, {20, 17}, {11, 20},
      "List some Features of your BBS (Line 2 of 2)        ", {"2"}, false, false},
 };
+// clang-format on
 
 std::size_t FieldIndex(AppRecord& record, std::string AppRecord::*field) {
     const auto fields = record.Fields();
@@ -250,6 +252,7 @@ struct PickCase {
     const char* golden;
 };
 
+// clang-format off
 const PickCase kPickCases[] = {
     {"modem speeds",
      &AppRecord::modemSpeed,
@@ -273,6 +276,7 @@ const PickCase kPickCases[] = {
      "$",
      "access"},
 };
+// clang-format on
 
 TEST(SystemForm, PickListsDrawnAndGoneAgain) {
     FormApp closed;

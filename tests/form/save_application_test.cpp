@@ -4,10 +4,10 @@
 // write-error path, and real archives made by the pkzip tool and by ARJ.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <functional>
 
 #include "form/save_application.h"
@@ -31,8 +31,8 @@ const fs::path kArj = "/usr/bin/arj";
 
 // A stand-in that logs its tag and arguments, then runs the real archiver.
 void WritePackingProgram(const fs::path& path, const std::string& tag, const fs::path& log, const fs::path& real) {
-    test::WriteScript(path, "printf '%s\\n' \"" + tag + " $*\" >> '" + log.string() + "'\nexec '" + real.string() +
-                                "' \"$@\"");
+    test::WriteScript(
+        path, "printf '%s\\n' \"" + tag + " $*\" >> '" + log.string() + "'\nexec '" + real.string() + "' \"$@\"");
 }
 
 class SaveTest : public ::testing::Test {
@@ -106,47 +106,53 @@ struct BoxCase {
 };
 
 TEST_F(SaveTest, ConfirmationBoxNamesTheFileToForward) {
-    const std::vector<std::string> zipped = {
-        "Your application information has been saved.", "A file named ABCD1234.ZIP was created and",
-        "contains ABCD1234.APP.  Please forward",         "this file per instructions contained in the",
-        "Official Tanveron Information Packet.",          "",
-        "        Press any key to continue."};
+    const std::vector<std::string> zipped = {"Your application information has been saved.",
+                                             "A file named ABCD1234.ZIP was created and",
+                                             "contains ABCD1234.APP.  Please forward",
+                                             "this file per instructions contained in the",
+                                             "Official Tanveron Information Packet.",
+                                             "",
+                                             "        Press any key to continue."};
     std::vector<std::string> arjed = zipped;
     arjed[1] = "A file named ABCD1234.ARJ was created and";
-    const std::vector<std::string> copied = {
-        "Your application information has been saved.", "A file named ABCD1234.APP was created",
-        "which contains contains your application. ",     "Please this file per instructions contained",
-        "in the Official Tanveron Information Packet.",   "",
-        "        Press any key to continue."};
+    const std::vector<std::string> copied = {"Your application information has been saved.",
+                                             "A file named ABCD1234.APP was created",
+                                             "which contains contains your application. ",
+                                             "Please this file per instructions contained",
+                                             "in the Official Tanveron Information Packet.",
+                                             "",
+                                             "        Press any key to continue."};
     const BoxCase cases[] = {
         {"both", true, true, false, "zipped", "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n", zipped},
         {"arj alone", false, true, false, "arj", "ARJ m ABCD1234.ARJ ABCD1234.APP\n", arjed},
         {"none", false, false, false, "copied", "", copied},
         {"pkzip only in the current folder", false, false, true, "copied", "", copied},
     };
-    for (const auto& c : cases) for (int rows : {kRows, kLeastRows}) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(rows) + " rows");
-        test::ScratchFolder here;
-        test::TestApp program;
-        program.StartWithRows(rows);
-        fs::create_directory(here.Path() / "bin");
-        if (c.pkzipOnPath) WritePackingProgram(here.Path() / "bin" / "PKZIP", "PKZIP", here.Path() / "log", test::PkzipTool());
-        if (c.arjOnPath) WritePackingProgram(here.Path() / "bin" / "ARJ.EXE", "ARJ", here.Path() / "log", kArj);
-        if (c.pkzipInFolder) test::WriteRecordingProgram(here.Path() / "PKZIP.EXE", "PKZIP", here.Path() / "log");
-        AppRecord programRecord;
-        LoadDefaults(programRecord);
-        programRecord.qwkId = "ABCD1234";
-        program.env.Set("PATH", (here.Path() / "bin").string());
-        EXPECT_FALSE(program.RunScreen([&] { SaveApplication(program.ui, programRecord); }));
+    for (const auto& c : cases)
+        for (int rows : {kRows, kLeastRows}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(rows) + " rows");
+            test::ScratchFolder here;
+            test::TestApp program;
+            program.StartWithRows(rows);
+            fs::create_directory(here.Path() / "bin");
+            if (c.pkzipOnPath)
+                WritePackingProgram(here.Path() / "bin" / "PKZIP", "PKZIP", here.Path() / "log", test::PkzipTool());
+            if (c.arjOnPath) WritePackingProgram(here.Path() / "bin" / "ARJ.EXE", "ARJ", here.Path() / "log", kArj);
+            if (c.pkzipInFolder) test::WriteRecordingProgram(here.Path() / "PKZIP.EXE", "PKZIP", here.Path() / "log");
+            AppRecord programRecord;
+            LoadDefaults(programRecord);
+            programRecord.qwkId = "ABCD1234";
+            program.env.Set("PATH", (here.Path() / "bin").string());
+            EXPECT_FALSE(program.RunScreen([&] { SaveApplication(program.ui, programRecord); }));
 
-        EXPECT_EQ(ReadFile(here.Path() / "log"), c.logged);
-        for (int row = 7; row <= 13; ++row)
-            EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(c.lines[static_cast<std::size_t>(row - 7)]))
-                << "row " << row;
-        // The box, its shadow, the shade put back over the notice's top edge;
-        // on 24 rows the same less the last row.
-        EXPECT_TRUE(program.MatchesTop(std::string("save_box_") + c.golden));
-    }
+            EXPECT_EQ(ReadFile(here.Path() / "log"), c.logged);
+            for (int row = 7; row <= 13; ++row)
+                EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(c.lines[static_cast<std::size_t>(row - 7)]))
+                    << "row " << row;
+            // The box, its shadow, the shade put back over the notice's top edge;
+            // on 24 rows the same less the last row.
+            EXPECT_TRUE(program.MatchesTop(std::string("save_box_") + c.golden));
+        }
 }
 
 // Ids that are no DOS base name: TANVERON.CFG is written and nothing else is
@@ -171,6 +177,7 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     const auto device = [](const std::string& id) {
         return Reason{"packet ID \"" + id + "\" names a DOS device, not a", "file. Please change it in the"};
     };
+    // clang-format off
     const std::pair<std::string, Reason> badIds[] = {
         {"", noAnswer}, {" ", noAnswer}, {"   ", noAnswer}, {kShades, noAnswer},  // the mask of an id never answered
         {"AB CD", character(" ")}, {"AB\tCD", character("\x09")}, {"A/B", character("/")}, {"../X", character(".")},
@@ -190,6 +197,7 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
         {"NUL", device("NUL")}, {"con", device("con")}, {"Lpt1", device("Lpt1")}, {"CLOCK$", device("CLOCK$")},
         {"COM1", device("COM1")},
     };
+    // clang-format on
     fs::create_directory(folder.Path() / "X");
     folder.Write("A.APP", "a");
     folder.Write("B.APP", "b");
@@ -228,8 +236,8 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
 // Every character a DOS file name may hold reaches the file name, the archiver
 // and the box as it is: an id is a name, never a text to expand.
 TEST_F(SaveTest, PacketIdIsUsedLiterallyInFilesCommandsAndTheBox) {
-    const std::string goodIds[] = {"NODE~1", "50%OFF", "50%OFF%", "HUB&NODE", "A'B", "(X)", "{a}", "`^$#_",
-                                   "~65", "%PATH%", "X!@-", "ABCDEFGH", "7"};
+    const std::string goodIds[] = {"NODE~1", "50%OFF", "50%OFF%", "HUB&NODE", "A'B",      "(X)", "{a}",
+                                   "`^$#_",  "~65",    "%PATH%",  "X!@-",     "ABCDEFGH", "7"};
     for (const auto& id : goodIds) {
         SCOPED_TRACE(id);
         test::ScratchFolder here;
@@ -300,11 +308,10 @@ TEST_F(SaveTest, WithoutAPathTheSearchesSaySoAtTheCursor) {
 
 const std::vector<std::string> kNotMade = {
     "Your answers have been saved in TANVERON.CFG,", "but the application file ABCD1234.APP could",
-    "not be made, so there is no file to forward.",  "Please check the disk and this folder, then",
-    "save again."};
+    "not be made, so there is no file to forward.", "Please check the disk and this folder, then", "save again."};
 const std::vector<std::string> kNotPacked = {
     "Your application information has been saved.", "A file named ABCD1234.APP was created, but it",
-    "could not be packed into ABCD1234.ZIP. Please",  "forward ABCD1234.APP per instructions in the",
+    "could not be packed into ABCD1234.ZIP. Please", "forward ABCD1234.APP per instructions in the",
     "Official Tanveron Information Packet."};
 
 // An application file of that name that is no regular file of the folder is
@@ -352,8 +359,7 @@ TEST_F(SaveTest, ReadOnlyApplicationFileIsLeftAsItWas) {
     SaveUpToConfirmation();
     const std::vector<std::string> notice = {
         "Your answers have been saved in TANVERON.CFG,", "but the application file ABCD1234.APP could",
-        "not be made: the old one is read-only and is",  "left as it was. Please make it writable, then",
-        "save again."};
+        "not be made: the old one is read-only and is", "left as it was. Please make it writable, then", "save again."};
     for (int row = 7; row <= 11; ++row)
         EXPECT_EQ(t.Text(18, row, kTextWidth), Padded(notice[static_cast<std::size_t>(row - 7)]));
     EXPECT_EQ(folder.Read("ABCD1234.APP"), "sent last year\r\n");
@@ -489,7 +495,8 @@ TEST_F(RealArchiverTest, LiteralIdsArePackedUnderTheirNames) {
 TEST_F(RealArchiverTest, CopiesAreNoMoreReadableThanTheConfigFile) {
     if (!fs::exists(kArj)) GTEST_SKIP() << kArj << " is not there";
     const mode_t mask = ::umask(0);
-    for (const auto& [tool, archive] : {std::pair{test::PkzipTool(), "ABCD1234.ZIP"}, std::pair{kArj, "ABCD1234.ARJ"}}) {
+    for (const auto& [tool, archive] :
+         {std::pair{test::PkzipTool(), "ABCD1234.ZIP"}, std::pair{kArj, "ABCD1234.ARJ"}}) {
         SCOPED_TRACE(archive);
         test::ScratchFolder here;
         test::TestApp program;

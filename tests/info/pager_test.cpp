@@ -151,9 +151,7 @@ TEST(Pager, PagesScrollAndPromptsForEveryLength) {
         {1, {{Wait::Closing, Layout({Lines(1, 1), Blank(1), Text(kClosing), Blank(22)})}}},
         {21, {{Wait::Closing, Layout({Lines(1, 21), Blank(1), Text(kClosing), Blank(2)})}}},
         {22, {kFirstPage, {Wait::Closing, Layout({Lines(2, 22), Blank(3), Text(kClosing)})}}},
-        {23,
-         {kFirstPage,
-          {Wait::Closing, Layout({Lines(3, 22), Blank(2), Lines(23, 23), Blank(1), Text(kClosing)})}}},
+        {23, {kFirstPage, {Wait::Closing, Layout({Lines(3, 22), Blank(2), Lines(23, 23), Blank(1), Text(kClosing)})}}},
         {44, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Blank(1), Lines(23, 44), Blank(1), Text(kClosing)})}}},
         {45, {kFirstPage, kSecondPage, {Wait::Closing, Layout({Lines(23, 45), Blank(1), Text(kClosing)})}}},
 
@@ -161,10 +159,10 @@ TEST(Pager, PagesScrollAndPromptsForEveryLength) {
         {20, {{Wait::Closing, Layout({Lines(1, 20), Blank(1), Text(kClosing), Blank(2)})}}},
         {21, {kFirstPageOf24, {Wait::Closing, Layout({Lines(2, 21), Blank(3), Text(kClosing)})}}},
         {22,
-         {kFirstPageOf24,
-          {Wait::Closing, Layout({Lines(3, 21), Blank(2), Lines(22, 22), Blank(1), Text(kClosing)})}}},
+         {kFirstPageOf24, {Wait::Closing, Layout({Lines(3, 21), Blank(2), Lines(22, 22), Blank(1), Text(kClosing)})}}},
         {42,
-         {kFirstPageOf24, kSecondPageOf24,
+         {kFirstPageOf24,
+          kSecondPageOf24,
           {Wait::Closing, Layout({Blank(1), Lines(22, 42), Blank(1), Text(kClosing)})}}},
         {43, {kFirstPageOf24, kSecondPageOf24, {Wait::Closing, Layout({Lines(22, 43), Blank(1), Text(kClosing)})}}},
     };
@@ -187,7 +185,8 @@ TEST(Pager, SpecialLines) {
                  Blank(20)})},
         {"a line starting with Ctrl-Z ends the text", "one\r\ntwo\r\n\x1Athree\r\nfour\r\n",
          Layout({Text("one"), Text("two"), Blank(1), Text(kClosing), Blank(21)})},
-        {"a last line without CR LF", "one\r\ntwo", Layout({Text("one"), Text("two"), Blank(1), Text(kClosing), Blank(21)})},
+        {"a last line without CR LF", "one\r\ntwo",
+         Layout({Text("one"), Text("two"), Blank(1), Text(kClosing), Blank(21)})},
         {"percent and tilde references expand", "~65~66 %NOSUCHVAR%! 100% sure\r\n",
          Layout({Text("AB ! 100% sure"), Blank(1), Text(kClosing), Blank(22)})},
     };
@@ -238,25 +237,34 @@ TEST(Pager, ResizedWhileAPromptWaits) {
         std::vector<Step> steps;
     } cases[] = {
         {"24 -> 25 -> 24 on the first page, then paging in 24",
-         100, kLeastRows, kFirstPageOf24,
+         100,
+         kLeastRows,
+         kFirstPageOf24,
          {resize(kRows, firstPageShownOn25), resize(kLeastRows, kFirstPageOf24), answer(kSecondPageOf24)}},
         {"24 -> 25 -> 24 -> 25 on a later page, then paging in 25",
-         100, kLeastRows, kFirstPageOf24,
+         100,
+         kLeastRows,
+         kFirstPageOf24,
          {answer(kSecondPageOf24), resize(kRows, secondPageShownOn25), resize(kLeastRows, kSecondPageOf24),
-          resize(kRows, secondPageShownOn25),
-          answer({Wait::More, Layout({Lines(41, 63), Text(kMore), Blank(1)})})}},
+          resize(kRows, secondPageShownOn25), answer({Wait::More, Layout({Lines(41, 63), Text(kMore), Blank(1)})})}},
         {"25 -> 24 -> 25 -> 24 on a later page, then paging in 24",
-         100, kRows, kFirstPage,
+         100,
+         kRows,
+         kFirstPage,
          {answer(kSecondPage), resize(kLeastRows, secondPageShownOn24), resize(kRows, kSecondPage),
           resize(kLeastRows, secondPageShownOn24),
           answer({Wait::More, Layout({Lines(43, 64), Text(kMore), Blank(1)})})}},
         {"the closing prompt on the last row stays on the last row",
-         45, kRows, kFirstPage,
+         45,
+         kRows,
+         kFirstPage,
          {answer(kSecondPage), answer(longClosing),
           resize(kLeastRows, {Wait::Closing, Layout({Lines(24, 45), Blank(1), Text(kClosing)})}),
           resize(kRows, {Wait::Closing, Layout({Blank(1), Lines(24, 45), Blank(1), Text(kClosing)})})}},
         {"a closing prompt higher up stays where it is",
-         3, kRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(20)})},
+         3,
+         kRows,
+         {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(20)})},
          {resize(kLeastRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(19)})}),
           resize(kRows, {Wait::Closing, Layout({Lines(1, 3), Blank(1), Text(kClosing), Blank(20)})})}},
     };
@@ -286,12 +294,14 @@ TEST(Pager, AnswersAtTheMorePrompt) {
         const char* name;
         std::uint16_t key;
         const Expected& next;
+        // clang-format off
     } cases[] = {
         {"s", 's', stopped},          {"S", 'S', stopped},         {"n", 'n', nonstop},
         {"N", 'N', nonstop},          {"c", 'c', kSecondPage},     {"C", 'C', kSecondPage},
         {"Enter", keys::kEnter, kSecondPage}, {"Space", ' ', kSecondPage}, {"Esc", keys::kEscape, kSecondPage},
         {"x", 'x', kSecondPage},      {"Up", keys::kUp, kSecondPage}, {"F1", keys::kF1, kSecondPage},
     };
+    // clang-format on
     test::ScratchFolder folder;
     folder.Write("PAGE.TVR", NumberedFile(60));
     for (const Case& c : cases) {
@@ -324,17 +334,13 @@ TEST(Pager, CtrlCAndARequestToEndAreAnsweredInTheMiddleOfALongLine) {
     for (const bool interrupt : {true, false}) {
         SCOPED_TRACE(interrupt ? "Ctrl+C" : "a hang-up");
         test::TestApp t;
-        if (interrupt)
-            t.input.Interrupt();
-        else
-            t.input.End(SIGHUP);
+        if (interrupt) t.input.Interrupt();
+        else t.input.End(SIGHUP);
         const std::size_t descriptors = test::OpenDescriptors();
         {
             Pager pager(t.ui, "LONG.TVR");
-            if (interrupt)
-                EXPECT_THROW(pager.Run(), Interrupted);
-            else
-                EXPECT_THROW(pager.Run(), EndRequested);
+            if (interrupt) EXPECT_THROW(pager.Run(), Interrupted);
+            else EXPECT_THROW(pager.Run(), EndRequested);
         }
         EXPECT_EQ(t.Dump().find('A'), std::string::npos) << t.Dump();
         EXPECT_EQ(t.Dump().find(kClosing), std::string::npos);
@@ -398,6 +404,7 @@ TEST(Pager, NonstopEndsOnTheScreenEveryLineWouldHaveGiven) {
         const char* name;
         std::function<std::string(int)> line;  // line n, from 1
         int count;
+        // clang-format off
     } cases[] = {
         {"plain lines", [](int n) { return "Line " + std::to_string(n) + " of plain text"; }, 400},
         {"a coloured first cell now and then, empty lines after it",
@@ -415,6 +422,7 @@ TEST(Pager, NonstopEndsOnTheScreenEveryLineWouldHaveGiven) {
         {"a tag in the last few lines", [](int n) { return n == 395 ? "<yellow>late" : "p" + std::to_string(n); }, 400},
         {"fewer lines after N than the screen holds", [](int n) { return "short " + std::to_string(n); }, 30},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (std::uint64_t clockStep : {0, 1}) {
             test::ScratchFolder folder;
@@ -444,8 +452,8 @@ TEST(Pager, NonstopEndsOnTheScreenEveryLineWouldHaveGiven) {
             for (int row = 1; row < kRows; ++row)
                 for (int column = 1; column <= kColumns; ++column)
                     ASSERT_EQ(display.shown.At(column, row), expected.At(column, row))
-                        << c.name << (clockStep ? ", frames all through" : ", no frame due") << ": column "
-                        << column << " row " << row;
+                        << c.name << (clockStep ? ", frames all through" : ", no frame due") << ": column " << column
+                        << " row " << row;
             EXPECT_EQ(display.bells, bells) << c.name;
         }
     }
@@ -483,9 +491,8 @@ TEST(Pager, MissingFile) {
         test::TestApp t;
         t.ui.screen.HideCursor();
         ASSERT_FALSE(RunPager(t, name, {}));
-        EXPECT_EQ(Joined(ShownRows(t)),
-                  Joined(Layout({Text(std::string(name) + " - File not found!"), Blank(1), Text("Press any key ..."),
-                                 Blank(22)})));
+        EXPECT_EQ(Joined(ShownRows(t)), Joined(Layout({Text(std::string(name) + " - File not found!"), Blank(1),
+                                                       Text("Press any key ..."), Blank(22)})));
         EXPECT_EQ(t.Attr(1, 1), Attr(7, 0));
 
         test::TestApp answered;

@@ -74,6 +74,7 @@ TEST(FieldQuestion, AMaskIsShownAsNotAnswered) {
     EXPECT_EQ(ShownValue(record, FieldOf(&AppRecord::birthDate)), "not answered");
 }
 
+// clang-format off
 TEST(FieldQuestion, TheSuggestedAnswersComeBeforeTheQuestion) {
     AppRecord record;
     LoadDefaults(record);
@@ -87,6 +88,7 @@ TEST(FieldQuestion, TheSuggestedAnswersComeBeforeTheQuestion) {
     EXPECT_EQ(device.SaidLines(), expected);
     EXPECT_EQ(record.verification, "ZY");
 }
+// clang-format on
 
 }  // namespace
 }  // namespace tv

@@ -140,7 +140,8 @@ TEST_F(LineProgramTest, CtrlCLeadsToTheExitQuestionWithoutTheAnswerTyped) {
 TEST_F(LineProgramTest, CtrlCAtTheExitQuestionEndsTheProgram) {
     device.Line("x");
     device.Interrupt();
-    const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
+    const LineRunEnd end =
+        RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
     EXPECT_EQ(end.endSignal, SIGINT);
     EXPECT_FALSE(Kept());
 }
@@ -166,7 +167,8 @@ TEST_F(LineProgramTest, AHangUpOrATerminationRequestKeepsThemAndEndsBySignal) {
     for (const int signal : {SIGHUP, SIGTERM}) {
         device = test::ScriptedLines(kAnswerTheName);
         device.End(signal);
-        const LineRunEnd end = RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
+        const LineRunEnd end =
+            RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
         EXPECT_EQ(end.endSignal, signal);
         EXPECT_TRUE(Kept()) << signal;
         std::filesystem::remove(folder.Path() / "TANVERON.SAV");

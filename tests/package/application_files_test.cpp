@@ -158,7 +158,8 @@ TEST_F(ApplicationFilesTest, ReadOnlyApplicationFileIsNotReplaced) {
         EXPECT_TRUE(outcome.copy.run->ran);
         EXPECT_EQ(outcome.copy.run->exitCode, 1);
         EXPECT_EQ(folder.Read(name), "sent last year\r\n");
-        EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(fs::status(name).permissions(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         EXPECT_FALSE(fs::exists(Log())) << "the archiver ran";
         fs::remove(name);
     }
@@ -178,9 +179,9 @@ TEST_F(ApplicationFilesTest, UnwritableConfigFileStopsTheSaveBeforeAnythingElse)
 
 TEST_F(ApplicationFilesTest, RefusedIdSaysWhyAndRunsNothing) {
     const std::pair<const char*, PacketIdCheck> cases[] = {
-        {"", {PacketIdProblem::NoAnswer}},        {"ABCDEFGHI", {PacketIdProblem::TooLong}},
+        {"", {PacketIdProblem::NoAnswer}},          {"ABCDEFGHI", {PacketIdProblem::TooLong}},
         {"A|B", {PacketIdProblem::Character, '|'}}, {"-X", {PacketIdProblem::Option, '-'}},
-        {"@X", {PacketIdProblem::FileList, '@'}}, {"!X", {PacketIdProblem::FileList, '!'}},
+        {"@X", {PacketIdProblem::FileList, '@'}},   {"!X", {PacketIdProblem::FileList, '!'}},
         {"Com1", {PacketIdProblem::DeviceName}},
     };
     for (const auto& [id, check] : cases) {

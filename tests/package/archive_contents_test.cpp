@@ -66,9 +66,9 @@ TEST(ArchiveContents, EntriesOfRealArchives) {
 }
 
 TEST(ArchiveContents, OtherBytesAreNoArchive) {
-    for (const std::string& bytes : {std::string(), std::string("not an archive at all"), std::string(100, '\0'),
-                                     std::string("PK\x05\x06") + std::string(18, '\xFF'),
-                                     std::string("\x60\xEA\xFF\xFF", 4)}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("not an archive at all"), std::string(100, '\0'),
+          std::string("PK\x05\x06") + std::string(18, '\xFF'), std::string("\x60\xEA\xFF\xFF", 4)}) {
         EXPECT_FALSE(ArchiveEntries(ArchiveFormat::Zip, bytes).has_value() &&
                      !ArchiveEntries(ArchiveFormat::Zip, bytes)->empty());
         EXPECT_FALSE(ArchiveEntries(ArchiveFormat::Arj, bytes));

@@ -19,9 +19,9 @@ struct ToolCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    bool appLeft;       // A.APP still on disk afterwards
-    bool archiveMade;   // T.ZIP on disk afterwards
-    const char* method; // as unzip -v names it, when an archive is made
+    bool appLeft;        // A.APP still on disk afterwards
+    bool archiveMade;    // T.ZIP on disk afterwards
+    const char* method;  // as unzip -v names it, when an archive is made
 };
 
 TEST(PkzipTool, OptionsMovesAndErrors) {
@@ -71,7 +71,9 @@ TEST(PkzipTool, HelpVersionAndUsageErrorsAsGnuProgramsGiveThem) {
     } cases[] = {
         {{"--help"}, 0, {"Usage: pkzip", "-m ", "-ex", "-e0", "--version", "Exit status:", "Environment:"}},
         {{"-h"}, 0, {"Usage: pkzip"}},
-        {{"--version"}, 0, {"pkzip (tanveron) " TANVERON_VERSION "\n", "Copyright (C) 2026 the tanveron authors", "License: MIT"}},
+        {{"--version"},
+         0,
+         {"pkzip (tanveron) " TANVERON_VERSION "\n", "Copyright (C) 2026 the tanveron authors", "License: MIT"}},
         {{"--vers"}, 0, {"License: MIT"}},
         {{"--bogus", "T.ZIP", "A.APP"}, 2, {"pkzip: unrecognized option '--bogus'\n", "Try 'pkzip --help'"}},
         {{"--help=x"}, 2, {"option '--help' doesn't allow an argument"}},
@@ -83,7 +85,8 @@ TEST(PkzipTool, HelpVersionAndUsageErrorsAsGnuProgramsGiveThem) {
         int status = -1;
         const std::string out = test::RunAndCapture(argv, &status);
         EXPECT_EQ(status, c.status) << c.args[0] << ": " << out;
-        for (const auto& w : c.wanted) EXPECT_NE(out.find(w), std::string::npos) << c.args[0] << " lacks " << w << ":\n" << out;
+        for (const auto& w : c.wanted)
+            EXPECT_NE(out.find(w), std::string::npos) << c.args[0] << " lacks " << w << ":\n" << out;
     }
     // Standard output that cannot be written.
     for (const char* option : {"--help", "--version"}) {

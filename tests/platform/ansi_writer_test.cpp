@@ -35,6 +35,7 @@ bool ActedOnControl(std::uint8_t b) {
 }
 
 // The expected look of a cell, worked out from the PC's rules for each profile.
+// clang-format off
 Shown Expected(const Cell& cell, OutputProfile profile) {
     Shown s;
     switch (profile.glyphs) {
@@ -73,6 +74,7 @@ Shown Expected(const Cell& cell, OutputProfile profile) {
     }
     return s;
 }
+// clang-format on
 
 // Raw CP437 output turned into what a CP437 terminal shows, for the emulator
 // (which speaks UTF-8): escape sequences and the control bytes the writer uses
@@ -144,11 +146,13 @@ private:
     bool cursorVisible_ = true;
 };
 
+// clang-format off
 std::string ProfileName(OutputProfile p) {
     const char* g = p.glyphs == OutputProfile::Glyphs::Utf8 ? "utf8" : p.glyphs == OutputProfile::Glyphs::Cp437 ? "cp437" : "ascii";
     const char* c = p.colours == OutputProfile::Colours::Sixteen ? "16" : p.colours == OutputProfile::Colours::Eight ? "8" : "mono";
     return std::string(g) + "/" + c;
 }
+// clang-format on
 
 // Compares every cell and the cursor; returns the first difference, or "".
 // The grid stands at the offsets on the emulated terminal.
@@ -177,35 +181,37 @@ void RandomChange(CellGrid& grid, std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto anyByte = [&] { return static_cast<std::uint8_t>(pick(0, 255)); };
     switch (pick(0, 6)) {
-    case 0:
-        for (int n = pick(1, 5); n > 0; --n) grid.At(pick(1, kColumns), pick(1, kRows)) = {anyByte(), anyByte()};
-        break;
-    case 1: {
-        int w = pick(3, 40), h = pick(3, 12), c = pick(1, kColumns - w + 1), r = pick(1, kRows - h + 1);
-        Cell fill{anyByte(), anyByte()};
-        for (int y = r; y < r + h; ++y)
-            for (int x = c; x < c + w; ++x) grid.At(x, y) = fill;
-        break;
-    }
-    case 2: {
-        int r = pick(1, kRows);
-        std::uint8_t attr = anyByte();
-        for (int x = pick(1, 40); x <= kColumns && pick(0, 20) != 0; ++x)
-            grid.At(x, r) = {static_cast<std::uint8_t>(pick(32, 126)), attr};
-        break;
-    }
-    case 3:
-        for (Cell& cell : grid.cells) cell = {anyByte(), anyByte()};
-        break;
-    case 4: grid.At(kColumns, kRows) = {anyByte(), anyByte()}; break;
-    case 5:
-        grid.cursorColumn = pick(1, kColumns);
-        grid.cursorRow = pick(1, kRows);
-        grid.cursorVisible = pick(0, 1) == 1;
-        break;
-    default:  // the same character with a new colour: only SGR changes
-        for (int x = pick(1, 70), end = x + pick(1, 10); x <= end; ++x) grid.At(x, 25).attr = anyByte();
-        break;
+        case 0:
+            for (int n = pick(1, 5); n > 0; --n) grid.At(pick(1, kColumns), pick(1, kRows)) = {anyByte(), anyByte()};
+            break;
+        case 1: {
+            int w = pick(3, 40), h = pick(3, 12), c = pick(1, kColumns - w + 1), r = pick(1, kRows - h + 1);
+            Cell fill{anyByte(), anyByte()};
+            for (int y = r; y < r + h; ++y)
+                for (int x = c; x < c + w; ++x) grid.At(x, y) = fill;
+            break;
+        }
+        case 2: {
+            int r = pick(1, kRows);
+            std::uint8_t attr = anyByte();
+            for (int x = pick(1, 40); x <= kColumns && pick(0, 20) != 0; ++x)
+                grid.At(x, r) = {static_cast<std::uint8_t>(pick(32, 126)), attr};
+            break;
+        }
+        case 3:
+            for (Cell& cell : grid.cells) cell = {anyByte(), anyByte()};
+            break;
+        case 4:
+            grid.At(kColumns, kRows) = {anyByte(), anyByte()};
+            break;
+        case 5:
+            grid.cursorColumn = pick(1, kColumns);
+            grid.cursorRow = pick(1, kRows);
+            grid.cursorVisible = pick(0, 1) == 1;
+            break;
+        default:  // the same character with a new colour: only SGR changes
+            for (int x = pick(1, 70), end = x + pick(1, 10); x <= end; ++x) grid.At(x, 25).attr = anyByte();
+            break;
     }
 }
 
@@ -338,10 +344,11 @@ TEST(AnsiWriter, EchoOfTypingAndErasingCostsTheCharactersAndBackspaces) {
     grid.cursorRow = 5;
     emulator.Feed(writer.Update(nullptr, grid));
     struct Step {
-        int column;     // cell changed
-        char ch;        // what it shows now
-        int cursor;     // where the cursor ends
+        int column;  // cell changed
+        char ch;     // what it shows now
+        int cursor;  // where the cursor ends
         const char* bytes;
+        // clang-format off
     } steps[] = {
         {10, 'a', 11, "a"},
         {11, 'b', 12, "b"},
@@ -349,6 +356,7 @@ TEST(AnsiWriter, EchoOfTypingAndErasingCostsTheCharactersAndBackspaces) {
         {10, ' ', 10, "\b \b"},
         {12, 'c', 10, "  c\b\b\b"},  // the blanks again are cheaper than CSI 2 C
     };
+    // clang-format on
     for (const Step& step : steps) {
         CellGrid next = grid;
         next.At(step.column, 5).ch = static_cast<std::uint8_t>(step.ch);
@@ -383,7 +391,6 @@ TEST(AnsiWriter, UniformScreenNeedsOneColourChangeAndOneMove) {
     EXPECT_EQ(ControlFinals(writer.Update(nullptr, grid)), "lmJHm");
 }
 
-
 // Raw CP437 output: bytes 0x80-0x9F go out as look-alikes unless the terminal
 // shows them as glyphs; the C0 bytes a terminal acts on never go out raw, and
 // every other byte is sent as it is.
@@ -408,7 +415,8 @@ TEST(AnsiWriter, RawCp437SendsNoByteTheTerminalActsOn) {
     // A whole screen of them: 0x9B (CSI) and 0x9D (OSC) never reach the terminal.
     AnsiWriter writer({OutputProfile::Glyphs::Cp437, OutputProfile::Colours::Eight, true});
     CellGrid grid;
-    for (int column = 1; column <= 64; ++column) grid.At(column, 3) = {static_cast<std::uint8_t>(0x80 + column % 32), 0x07};
+    for (int column = 1; column <= 64; ++column)
+        grid.At(column, 3) = {static_cast<std::uint8_t>(0x80 + column % 32), 0x07};
     const std::string bytes = writer.Update(nullptr, grid);
     for (char c : bytes) EXPECT_FALSE(static_cast<std::uint8_t>(c) >= 0x80 && static_cast<std::uint8_t>(c) <= 0x9F);
 }

@@ -57,6 +57,7 @@ struct KeyCase {
 };
 
 TEST(KeyDecoder, SequencesOfEachTerminalGiveThePcKeyCodes) {
+    // clang-format off
     const KeyCase cases[] = {
         // Cursor keys, normal and application mode.
         {"xterm", "\x1b[A", Keys({keys::kUp})},
@@ -147,13 +148,16 @@ TEST(KeyDecoder, SequencesOfEachTerminalGiveThePcKeyCodes) {
         {"any", "\x1b\x1b[A", Keys({keys::kEscape, keys::kUp})},
         {"any", "ab\x1b[Ac", Keys({'a', 'b', keys::kUp, 'c'})},
     };
+    // clang-format on
     for (const KeyCase& c : cases) {
         KeyDecoder decoder;
-        EXPECT_EQ(Describe(DecodeAll(decoder, c.bytes)), Describe(c.expected)) << c.terminal << " bytes of length " << c.bytes.size();
+        EXPECT_EQ(Describe(DecodeAll(decoder, c.bytes)), Describe(c.expected))
+            << c.terminal << " bytes of length " << c.bytes.size();
     }
 }
 
 TEST(KeyDecoder, UnknownSequencesAndGarbageAreSwallowedWhole) {
+    // clang-format off
     const KeyCase cases[] = {
         {"bracketed paste marks", "\x1b[200~x\x1b[201~", Keys({'x'})},
         {"device attributes report", "\x1b[?1;2c" "a", Keys({'a'})},
@@ -166,6 +170,7 @@ TEST(KeyDecoder, UnknownSequencesAndGarbageAreSwallowedWhole) {
         {"huge parameter", "\x1b[" + std::string(100, '1') + "~f", Keys({'f'})},
         {"Alt with a key the PC has no code for", "\x1b!g", Keys({'g'})},
     };
+    // clang-format on
     for (const KeyCase& c : cases) {
         KeyDecoder decoder;
         EXPECT_EQ(Describe(DecodeAll(decoder, c.bytes)), Describe(c.expected)) << c.terminal;
@@ -177,6 +182,7 @@ TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
         const char* terminal;
         std::string bytes;
         int answers;
+        // clang-format off
     } cases[] = {
         {"xterm", "a\x1b[?64;1;2;6;9;15;18;21;22c" "b", 1},
         {"tmux", "\x1b[?1;2c", 1},
@@ -185,6 +191,7 @@ TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
         {"two answers", "\x1b[?1;2c\x1b[?1;2c", 2},
         {"secondary attributes, never asked for", "\x1b[>0;10;1c", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string keys = c.bytes.front() == 'a' ? "'a' 'b'" : "(nothing)";
         for (std::size_t cut = 1; cut <= c.bytes.size(); ++cut) {
@@ -199,6 +206,7 @@ TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
     }
 }
 
+// clang-format off
 TEST(KeyDecoder, DroppingWhatIsHeldDropsTheKeyItBegins) {
     KeyDecoder escape;  // a lone Esc in its wait: the Esc key
     escape.Feed("\x1b", 1000);
@@ -221,6 +229,7 @@ TEST(KeyDecoder, DroppingWhatIsHeldDropsTheKeyItBegins) {
     nothing.DropHeld();
     EXPECT_EQ(DecodeAllText("\x1b"), Describe(DecodeAll(nothing, "\x1b")));
 }
+// clang-format on
 
 TEST(KeyDecoder, EscapeAloneWaitsForTheDelayThenIsEscape) {
     KeyDecoder decoder;
@@ -251,8 +260,8 @@ TEST(KeyDecoder, EscapeThenALetterIsAltOnlyWithinTheDelay) {
 }
 
 TEST(KeyDecoder, IncompleteIntroducersSettleAfterTheDelay) {
-    EXPECT_EQ(DecodeAllText("\x1b["), "0x1A00");       // Alt+[
-    EXPECT_EQ(DecodeAllText("\x1bO"), "0x1800");       // Alt+O
+    EXPECT_EQ(DecodeAllText("\x1b["), "0x1A00");  // Alt+[
+    EXPECT_EQ(DecodeAllText("\x1bO"), "0x1800");  // Alt+O
     KeyDecoder decoder;
     decoder.Feed("\x1b[1;", 0);
     EXPECT_EQ(Describe(decoder.Check(100)), "(nothing)");  // a cut-off sequence is dropped
@@ -260,10 +269,12 @@ TEST(KeyDecoder, IncompleteIntroducersSettleAfterTheDelay) {
 }
 
 TEST(KeyDecoder, SequencesSplitAtAnyPointDecodeTheSame) {
+    // clang-format off
     const std::string samples[] = {
         "\x1b[1;5A", "\x1bOP", "\x1b[[C", "\x1b[15~", "\x1b[<0;10;5M", std::string("\x1b[M\x20\x2a\x25", 6),
         "\xe2\x96\x91", "x\x1b" "a" "\xc3\xa9" "\x1b[Z",
     };
+    // clang-format on
     for (const std::string& s : samples) {
         std::string whole = DecodeAllText(s);
         for (std::size_t cut = 1; cut < s.size(); ++cut) {
@@ -277,11 +288,13 @@ TEST(KeyDecoder, SequencesSplitAtAnyPointDecodeTheSame) {
 }
 
 TEST(KeyDecoder, Utf8CharactersBecomeCp437OrAreDropped) {
-    EXPECT_EQ(DecodeAllText("\xc3\xa9"), "0x0082");          // é
-    EXPECT_EQ(DecodeAllText("\xc3\x87"), "0x0080");          // Ç
-    EXPECT_EQ(DecodeAllText("\xe2\x96\x91"), "0x00B0");      // ░
-    EXPECT_EQ(DecodeAllText("\xe2\x95\x94"), "0x00C9");      // ╔
-    EXPECT_EQ(DecodeAllText("a\xe2\x82\xac" "b"), "'a' 'b'");  // € has no CP437 form
+    EXPECT_EQ(DecodeAllText("\xc3\xa9"), "0x0082");      // é
+    EXPECT_EQ(DecodeAllText("\xc3\x87"), "0x0080");      // Ç
+    EXPECT_EQ(DecodeAllText("\xe2\x96\x91"), "0x00B0");  // ░
+    EXPECT_EQ(DecodeAllText("\xe2\x95\x94"), "0x00C9");  // ╔
+    EXPECT_EQ(DecodeAllText("a\xe2\x82\xac"
+                            "b"),
+              "'a' 'b'");                                       // € has no CP437 form
     EXPECT_EQ(DecodeAllText("\xf0\x9f\x98\x80"), "(nothing)");  // nor has an emoji
 }
 
@@ -314,7 +327,7 @@ TEST(KeyDecoder, X10MouseReportsTheLeftButtonAndTheWheel) {
 
 TEST(KeyDecoder, TerminalsOwnKeyStringsAreUsed) {
     KeyDecoder decoder;
-    decoder.AddKeyString("\x1bOw", 0x4400);      // F10 of a VT100-style keypad
+    decoder.AddKeyString("\x1bOw", 0x4400);       // F10 of a VT100-style keypad
     decoder.AddKeyString("\x7f", keys::kDelete);  // SyncTERM: DEL is Delete
     EXPECT_EQ(Describe(DecodeAll(decoder, "\x1bOw\x7f\x08")), "F10 Del Backspace");
 }
@@ -328,7 +341,7 @@ TEST(KeyDecoder, KeyStringsOfTerminalDescriptionsDecodeToTheirKeys) {
         bool useTerminfo;
     };
     const Source sources[] = {{"syncterm", false}, {"xterm-256color", true}, {"linux", true},
-                              {"rxvt", true},     {"screen", true},          {"ansi", true}};
+                              {"rxvt", true},      {"screen", true},         {"ansi", true}};
     int checked = 0;
     for (const Source& s : sources) {
         Environment env;

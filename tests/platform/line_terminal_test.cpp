@@ -4,8 +4,8 @@
 // gone, and Ctrl+C between lines.
 #include "platform/line_terminal.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
@@ -59,6 +59,7 @@ TEST(LineSplitter, ALongLineIsKeptUpToItsLimit) {
     EXPECT_EQ(lines[1], "next");
 }
 
+// clang-format off
 TEST(LineText, TypedTextComesInAsCp437) {
     using Charset = KeyDecoder::Charset;
     EXPECT_EQ(TypedToCp437("caf\xc3\xa9 \xe2\x96\x92", Charset::Utf8), "caf\x82 \xB1");
@@ -67,13 +68,15 @@ TEST(LineText, TypedTextComesInAsCp437) {
     EXPECT_EQ(TypedToCp437("\xB1\x82", Charset::Cp437), "\xB1\x82");
     EXPECT_EQ(TypedToCp437(std::string("a\0b", 3), Charset::Cp437), "ab");
 }
+// clang-format on
 
 // Every byte shown in every kind of glyphs: never a control a terminal acts
 // on, never an escape.
 TEST(LineText, NoByteIsShownAsAControl) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    for (const auto glyphs : {OutputProfile::Glyphs::Utf8, OutputProfile::Glyphs::Ascii, OutputProfile::Glyphs::Cp437}) {
+    for (const auto glyphs :
+         {OutputProfile::Glyphs::Utf8, OutputProfile::Glyphs::Ascii, OutputProfile::Glyphs::Cp437}) {
         OutputProfile profile;
         profile.glyphs = glyphs;
         const std::string shown = GlyphsOf(all, profile);

@@ -36,10 +36,9 @@ TEST(SpawnBoundsTest, EachBoundEndsTheProgramAndSaysHow) {
          SIGXFSZ, -1},
         {"processor time past the limit", "while :; do :; done", 0, 1, 0, SpawnOutcome::Finished, SIGXCPU, -1},
         {"the clock past the limit, with a process of its group",
-         "sleep 30 &\necho $! > '" + helperPid.string() + "'\nexec sleep 30", 0, 0, 300, SpawnOutcome::TimedOut, 0,
-         -1},
-        {"a program within its bounds", "head -c 4096 /dev/zero > big; exit 3", 4096, 5, 5000,
-         SpawnOutcome::Finished, 0, 3},
+         "sleep 30 &\necho $! > '" + helperPid.string() + "'\nexec sleep 30", 0, 0, 300, SpawnOutcome::TimedOut, 0, -1},
+        {"a program within its bounds", "head -c 4096 /dev/zero > big; exit 3", 4096, 5, 5000, SpawnOutcome::Finished,
+         0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

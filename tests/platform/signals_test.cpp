@@ -110,10 +110,8 @@ TEST(Signals, SignalsThatCannotWaitEndTheProgramAtOnce) {
                 MakeFile("half-written");
                 NoteLeftover("half-written");
             }
-            if (c.endUnderWay)
-                ::raise(SIGTERM);
-            else
-                signals::DeliverEndRequests(c.sig != SIGHUP);
+            if (c.endUnderWay) ::raise(SIGTERM);
+            else signals::DeliverEndRequests(c.sig != SIGHUP);
             ::raise(c.sig);
             Report(out, "survived");
         });

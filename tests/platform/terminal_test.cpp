@@ -51,7 +51,8 @@ TEST(TerminalDescription, OutputModeFollowsTermAndLocale) {
         {"ansi-bbs", "UTF-8", false, G::Cp437, KeyDecoder::Charset::Cp437},
     };
     for (const Case& c : cases) {
-        TerminalDescription d = DescribeTerminal(Env({{"TERM", c.term}}), c.codeset, c.terminfo ? Entry(8) : TerminfoEntry{});
+        TerminalDescription d =
+            DescribeTerminal(Env({{"TERM", c.term}}), c.codeset, c.terminfo ? Entry(8) : TerminfoEntry{});
         EXPECT_EQ(d.profile.glyphs, c.glyphs) << c.term << " " << c.codeset;
         EXPECT_EQ(d.inputCharset, c.input) << c.term << " " << c.codeset;
     }
@@ -67,8 +68,10 @@ TEST(TerminalDescription, ColoursFollowTerminfoAndNoColor) {
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", Entry(256)).profile.colours, C::Sixteen);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", Entry(8)).profile.colours, C::Eight);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "vt100"}}), "UTF-8", Entry(-1)).profile.colours, C::Mono);
-    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", "1"}}), "UTF-8", Entry(256)).profile.colours, C::Mono);
-    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", ""}}), "UTF-8", Entry(256)).profile.colours, C::Sixteen);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", "1"}}), "UTF-8", Entry(256)).profile.colours,
+              C::Mono);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", ""}}), "UTF-8", Entry(256)).profile.colours,
+              C::Sixteen);
     // Without an entry: SyncTERM shows bright colours through bold.
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "syncterm"}}), "UTF-8", {}).profile.colours, C::Eight);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", {}).profile.colours, C::Sixteen);
@@ -79,7 +82,8 @@ TEST(TerminalDescription, ScreenMouseAndKeysOfKnownTerminals) {
     EXPECT_EQ(sync.enterAlternateScreen, "");
     EXPECT_TRUE(sync.canReportMouse);
     bool delIsDelete = false;
-    for (const auto& [bytes, key] : sync.keyStrings) delIsDelete = delIsDelete || (bytes == "\x7f" && key == keys::kDelete);
+    for (const auto& [bytes, key] : sync.keyStrings)
+        delIsDelete = delIsDelete || (bytes == "\x7f" && key == keys::kDelete);
     EXPECT_TRUE(delIsDelete);
 
     TerminalDescription xterm = DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", {});
@@ -115,7 +119,9 @@ public:
     Pty& operator=(const Pty&) = delete;
     bool Ok() const { return master_ >= 0; }
     int Slave() const { return slave_; }
-    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     void Resize(int columns, int rows) {
         winsize ws{};
         ws.ws_col = static_cast<unsigned short>(columns);
@@ -209,7 +215,7 @@ TEST(Terminal, SetsRawModeAndGivesTheTerminalBack) {
         termios raw{};
         tcgetattr(pty.Slave(), &raw);
         EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
-        EXPECT_NE(raw.c_lflag & ISIG, 0u);  // Ctrl+C and Ctrl+Z stay signals
+        EXPECT_NE(raw.c_lflag & ISIG, 0u);            // Ctrl+C and Ctrl+Z stay signals
         EXPECT_EQ(raw.c_cc[VQUIT], _POSIX_VDISABLE);  // Ctrl+\ does not quit
         EXPECT_EQ(raw.c_iflag & ICRNL, 0u);
         EXPECT_TRUE(pty.WaitFor("\x1b[?7l"));

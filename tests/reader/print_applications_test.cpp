@@ -57,7 +57,9 @@ using test::Printed;
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-bool IsUtf8WithoutEscape(const std::string& name) { return IsValidUtf8(name) && name.find('\x1b') == std::string::npos; }
+bool IsUtf8WithoutEscape(const std::string& name) {
+    return IsValidUtf8(name) && name.find('\x1b') == std::string::npos;
+}
 
 void MakeZip(const std::string& name, const Members& members) {
     int error = 0;
@@ -104,7 +106,8 @@ std::vector<std::string> TextNames(const std::string& text) {
 std::vector<std::string> JsonNames(const std::string& text) {
     std::vector<std::string> names;
     for (const auto& object : nlohmann::json::parse(text)) {
-        if (object.at("file").is_null()) names.push_back(std::string(object.at("archive")) + ":" + std::string(object.at("member")));
+        if (object.at("file").is_null())
+            names.push_back(std::string(object.at("archive")) + ":" + std::string(object.at("member")));
         else names.push_back(object.at("file"));
     }
     return names;
@@ -146,21 +149,23 @@ TEST(ApplicationsAsTextTest, TheAnswersUnderTheFormsLabelsMasksUnansweredInUtf8)
               "  Requested HUB System:       (not answered)\n"
               "  Features 1:\n"
               "  Features 2:                 (not answered)\n");
-    const std::string two = ApplicationsAsText({{"A.APP", std::nullopt, SampleAnswers("A")}, {"B.APP", std::nullopt, SampleAnswers("B")}});
+    const std::string two =
+        ApplicationsAsText({{"A.APP", std::nullopt, SampleAnswers("A")}, {"B.APP", std::nullopt, SampleAnswers("B")}});
     EXPECT_EQ(TextNames(two), (std::vector<std::string>{"A.APP", "B.APP"}));
     EXPECT_NE(two.find("  Features 2:                 (not answered)\n\nB.APP\n"), std::string::npos) << two;
 }
 
 TEST(ApplicationsAsJsonTest, OneObjectPerApplicationWithStableKeysAndNullForMasks) {
-    const auto list = nlohmann::ordered_json::parse(ApplicationsAsJson({{"RUSTY01.APP", std::nullopt, SampleAnswers("RUSTY01")},
-                                                                        {"bad\xFFname.ZIP", "A.APP", SampleAnswers("X")}}));
+    const auto list = nlohmann::ordered_json::parse(ApplicationsAsJson(
+        {{"RUSTY01.APP", std::nullopt, SampleAnswers("RUSTY01")}, {"bad\xFFname.ZIP", "A.APP", SampleAnswers("X")}}));
     ASSERT_EQ(list.size(), 2u);
     std::vector<std::string> keys;
     for (const auto& item : list[0].items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"file", "archive", "member", "sysopName", "streetAddress", "city",
-                                              "state", "zipCode", "voicePhone", "birthDate", "bbsName", "bbsPhone",
-                                              "modemSpeed", "verification", "access", "qwkId", "onlineSince",
-                                              "userCount", "hubSystem", "features1", "features2"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "file",    "archive",    "member",      "sysopName", "streetAddress", "city",       "state",
+                  "zipCode", "voicePhone", "birthDate",   "bbsName",   "bbsPhone",      "modemSpeed", "verification",
+                  "access",  "qwkId",      "onlineSince", "userCount", "hubSystem",     "features1",  "features2"}));
     EXPECT_EQ(list[0]["file"], "RUSTY01.APP");
     EXPECT_TRUE(list[0]["archive"].is_null());
     EXPECT_TRUE(list[0]["member"].is_null());
@@ -216,7 +221,8 @@ TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamed
         {"BROKEN.ZIP", FileToMake::Plain, {{"", std::string("PK\x03\x04", 4) + "not really"}}},
         {"BROKEN.ARJ", FileToMake::Plain, {{"", "\x60\xEA not really"}}},
         {"ONE.ZIP", FileToMake::Zip, {{"RUSTY01.APP", a}}},
-        {"TWO.ZIP", FileToMake::Zip,
+        {"TWO.ZIP",
+         FileToMake::Zip,
          {{"README.TXT", notOne}, {"RUSTY01.APP", a}, {"sub/", ""}, {"sub/tanveron.cfg", LfOnly(b)}}},
         {"MIXED.ZIP", FileToMake::Zip, {{"BAD.APP", notOne}, {"HUGE.APP", huge}, {"GOOD.APP", b}}},
         {"NONE.ZIP", FileToMake::Zip, {{"README.TXT", a}}},
@@ -240,6 +246,7 @@ TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamed
         std::vector<std::string> printed;
         std::vector<std::string> errors;  // one line each, in order, as they start
         int status;
+        // clang-format off
     } cases[] = {
         {"an APP", {"RUSTY01.APP"}, false, withArj, {"RUSTY01.APP"}, {}, 0},
         {"a CFG with LF line ends", {"TANVERON.CFG"}, false, withArj, {"TANVERON.CFG"}, {}, 0},
@@ -265,6 +272,7 @@ TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamed
         {"a broken ARJ", {"BROKEN.ARJ"}, true, withArj, {}, {"tanveron: BROKEN.ARJ: arj unpacked nothing"}, 1},
         {"no file at all", {}, false, withArj, {}, {"tanveron: --print needs the files to read"}, 2},
     };
+    // clang-format on
     const auto before = Listing(folder.Path());
     for (const auto& c : cases) {
         if (c.needsArj && !haveArj) continue;
@@ -321,7 +329,6 @@ TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
     for (const auto& c : cases) EXPECT_EQ(FindArj(c.path), c.found) << c.path;
 }
 
-
 // A byte of the reader's output that a terminal would act on: a control other
 // than the line ends the output is made of, DEL, or a C1 control in UTF-8; in
 // ASCII output, any byte above 0x7F.
@@ -344,14 +351,17 @@ TEST_F(PrintApplicationsTest, NamesAndAnswersThatHoldControlsAreShownNeverActedO
     std::size_t applications = 2;
     if (fs::exists(kArj)) {
         // arj takes no '[' in a name it is given; the others it keeps.
-        MakeArj("NAMES.ARJ", {{"\x1b]0;owned\x07\x1b" "c\nE.APP", app}});
+        MakeArj("NAMES.ARJ", {{"\x1b]0;owned\x07\x1b"
+                               "c\nE.APP",
+                               app}});
         files.push_back("NAMES.ARJ");
         ++applications;
     }
     for (const bool ascii : {false, true}) {
         SCOPED_TRACE(ascii ? "ASCII" : "UTF-8");
         const Printed printed =
-            PrintAndRead(files, false, "/usr/bin", OutputProfile{ascii ? OutputProfile::Glyphs::Ascii : OutputProfile::Glyphs::Utf8});
+            PrintAndRead(files, false, "/usr/bin",
+                         OutputProfile{ascii ? OutputProfile::Glyphs::Ascii : OutputProfile::Glyphs::Utf8});
         EXPECT_EQ(printed.status, 1);
         EXPECT_FALSE(ActedOnByteIn(printed.out, ascii)) << printed.out;
         EXPECT_FALSE(ActedOnByteIn(printed.err, ascii)) << printed.err;
@@ -364,7 +374,8 @@ TEST_F(PrintApplicationsTest, NamesAndAnswersThatHoldControlsAreShownNeverActedO
 
 TEST_F(PrintApplicationsTest, AnArchiveIsReadUpToItsLimitOfApplications) {
     Members members;
-    for (std::size_t i = 0; i <= kArchiveApplicationsMax; ++i) members.push_back({"M" + std::to_string(1000 + i) + ".APP", "x"});
+    for (std::size_t i = 0; i <= kArchiveApplicationsMax; ++i)
+        members.push_back({"M" + std::to_string(1000 + i) + ".APP", "x"});
     MakeZip("MANY.ZIP", members);
     std::vector<std::string> files = {"MANY.ZIP"};
     if (fs::exists(kArj)) {
@@ -417,6 +428,7 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
         ArjBounds bounds;
         std::vector<std::string> lines;  // the start of each line, in order
         std::uintmax_t largestWritten;   // 0: not reported
+        // clang-format off
     } cases[] = {
         {"an arj that sleeps, with a helper of its own",
          "sleep 30 &\necho $! > '" + helperPid.string() + "'\nexec sleep 30", cutArj, quick,
@@ -434,6 +446,8 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
                                              report.string() + "'\nexit $status",
          bigArj, quick, {"BIG.APP: too large", "arj could not read all of it (exit status 153)"}, kMemberMax + 1},
     };
+    // clang-format on
+    // clang-format off
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.program.find(kArj) != std::string::npos || c.program.empty())
@@ -470,6 +484,7 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
         }
         fs::remove(helperPid);
     }
+    // clang-format on
     if (!haveArj) GTEST_SKIP() << "the real ARJ cases need " << kArj;
 }
 

@@ -30,10 +30,13 @@ TEST(PrintableTextTest, ControlsAndStrayBytesAreShownAsTheScreensShowThem) {
         {"tab, DEL, NUL and ENQ", "\t\x7f\x00\x05"s, "\u25cb\u2302 \u2663", "o^ *", "o^ *"},
         {"a C1 control as ESC and its letter", "a\u009bb\u0085", "a\u2190[b\u2190E", "a<[b<E", "a<[b<E"},
         {"characters CP437 has", "Z\u00fcrich \u2592\u263a", "Z\u00fcrich \u2592\u263a", "Zurich ::",
-         "Z" "u" "rich \xB1\x01"},
+         "Z"
+         "u"
+         "rich \xB1\x01"},
         {"characters it has not", "\u65e5\u0142", "\u65e5\u0142", "??", "??"},
         {"bytes that are not UTF-8, an overlong ESC among them", "\xff\xc0\x9b", "\u00a0\u2514\u00a2", " +c",
-         "\xff\xc0" "c"},
+         "\xff\xc0"
+         "c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,6 +58,7 @@ struct FileCase {
 
 std::vector<FileCase> Files() {
     const std::vector<std::string> plain = PlainFields();
+    // clang-format off
     return {
         {"as the program saves it", ConfigFileWith(plain), "field 1", nullptr},
         {"a 200-character answer", ConfigFileWith(WithField(plain, 0, std::string(200, 'A'))), std::string(121, 'A'),
@@ -89,6 +90,7 @@ std::vector<FileCase> Files() {
                                                                                   FirstLines(plain, 4).size()),
          ConfigClosingLine(), "no box of asterisks at the top"},
     };
+    // clang-format on
 }
 
 // What the program holds after loading the file as TANVERON.CFG.

@@ -22,9 +22,9 @@ std::string Shades(std::size_t n) { return std::string(n, '\xB1'); }
 std::vector<std::string> DefaultFieldLines() {
     const std::string phone = Shades(3) + "-" + Shades(3) + "-" + Shades(4);
     const std::string date = Shades(2) + "/" + Shades(2) + "/" + Shades(2);
-    return {Shades(17), phone,    date,      Shades(25), Shades(15), Shades(2),  Shades(5) + "-" + Shades(4),
-            Shades(21), phone,    Shades(2), Shades(3),  Shades(2),  Shades(8),  date,
-            Shades(4),  Shades(19), "",      Shades(54), Shades(54)};
+    return {Shades(17), phone,      date,      Shades(25), Shades(15), Shades(2), Shades(5) + "-" + Shades(4),
+            Shades(21), phone,      Shades(2), Shades(3),  Shades(2),  Shades(8), date,
+            Shades(4),  Shades(19), "",        Shades(54), Shades(54)};
 }
 
 std::vector<std::string> FieldValues(const AppRecord& record) {
@@ -79,6 +79,7 @@ TEST_F(AppRecordTest, FirstSaveWritesTheDefaultsByteForByte) {
     EXPECT_EQ(folder.Read("TANVERON.CFG"), expected);
 }
 
+// clang-format off
 TEST_F(AppRecordTest, SavedValuesReadBackExactlyAsTyped) {
     LoadDefaults(record);
     const std::vector<std::string> typed = {
@@ -93,6 +94,7 @@ TEST_F(AppRecordTest, SavedValuesReadBackExactlyAsTyped) {
     expected[16] = "";  // the spare line is always written empty
     EXPECT_EQ(Load(), expected);
 }
+// clang-format on
 
 TEST_F(AppRecordTest, ShortFileEmptiesTheMissingFieldsSilently) {
     std::vector<std::string> lines = test::ConfigHeader();
@@ -151,8 +153,8 @@ TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
     std::string lfOnly;
     for (char ch : ConfigFileWith(lfFields))
         if (ch != '\r') lfOnly.push_back(ch);
-    const std::string mixed = lfOnly.substr(0, lfOnly.find("field 3")) + "field 3\r\n" +
-                              lfOnly.substr(lfOnly.find("field 4"));
+    const std::string mixed =
+        lfOnly.substr(0, lfOnly.find("field 3")) + "field 3\r\n" + lfOnly.substr(lfOnly.find("field 4"));
     const std::string longLine = std::string(5000, 'L') + "\r\n";
     std::vector<std::string> fieldLines(19, "f");
     fieldLines[0] = std::string(123, 'c');

@@ -24,7 +24,8 @@ AppRecord SampleRecord() {
 std::string SavedBytes(const AppRecord& record) { return test::SavedConfigBytes(record); }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -78,7 +79,8 @@ TEST(ReadApplicationTest, FilesThatAreNotApplicationsAreRefusedWithTheReason) {
         {"one line short", saved.substr(0, saved.rfind(border)), "30 lines, 31 expected"},
         {"the first line not all asterisks", WithLine(saved, 1, "*" + std::string(76, '=') + "*"), "at the top"},
         {"the header box narrower", WithLine(saved, 5, "* Please forward this *"), "box at the top is broken"},
-        {"a header line without its right side", WithLine(saved, 9, "*" + std::string(77, ' ')), "box at the top is broken"},
+        {"a header line without its right side", WithLine(saved, 9, "*" + std::string(77, ' ')),
+         "box at the top is broken"},
         {"the eleventh line not a border", WithLine(saved, 11, "*" + std::string(76, ' ') + "*"), "at the top"},
         {"one line too many before the fields", WithLine(saved, 12, border + "\r\nextra"), "no closing line"},
         {"a field where the closing line belongs", WithLine(saved, 31, "Features 3"), "no closing line"},

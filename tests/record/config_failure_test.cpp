@@ -1,8 +1,8 @@
 // TANVERON.CFG when the system says no: a file that cannot be read, a FIFO of
 // that name, and saves stopped by a read-only folder, a read-only file or a file
 // size limit. Each case runs in a child process (see child_process.h).
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -80,8 +80,7 @@ TEST_F(ConfigFailureTest, FailedSavesLeaveTheOldFileAsItWas) {
         {"read-only folder", true,
          [&] {
              fs::permissions("TANVERON.CFG", fs::perms::all);
-             fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write |
-                                                fs::perms::others_write,
+             fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                              fs::perm_options::remove);
          },
          [] {}},

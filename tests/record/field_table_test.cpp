@@ -37,18 +37,18 @@ TEST(FieldTableTest, OnlyAFieldStillHoldingItsWholeMaskIsUnanswered) {
     AppRecord masks;
     LoadDefaults(masks);
     for (std::string AppRecord::*field : {&AppRecord::sysopName, &AppRecord::voicePhone, &AppRecord::birthDate,
-                                         &AppRecord::zipCode, &AppRecord::qwkId, &AppRecord::features2})
+                                          &AppRecord::zipCode, &AppRecord::qwkId, &AppRecord::features2})
         EXPECT_TRUE(IsUnanswered(masks, row(field)));
 
     AppRecord answered = masks;
     answered.voicePhone = "\xB1\xB1\xB1-\xB1\xB1\xB1-\xB1\xB1\xB1";  // one shade short
     answered.birthDate = "\xB1\xB1-\xB1\xB1-\xB1\xB1";               // other separators
     answered.state = "\xB1";
-    answered.city.clear();                                          // answered with nothing
+    answered.city.clear();  // answered with nothing
     answered.qwkId = "RUSTY01";
-    answered.zipCode = "_____-____";                                // the table's spelling is no mask
+    answered.zipCode = "_____-____";  // the table's spelling is no mask
     for (std::string AppRecord::*field : {&AppRecord::voicePhone, &AppRecord::birthDate, &AppRecord::state,
-                                         &AppRecord::city, &AppRecord::qwkId, &AppRecord::zipCode})
+                                          &AppRecord::city, &AppRecord::qwkId, &AppRecord::zipCode})
         EXPECT_FALSE(IsUnanswered(answered, row(field)));
 }
 

@@ -55,23 +55,24 @@ TEST_F(KeptAnswersTest, OnlyTheProgramsOwnFileIsOffered) {
         const char* name;
         void (*make)(const test::ScratchFolder&);
     } cases[] = {
-        {"a link to an application elsewhere", [](const test::ScratchFolder&) {
-             fs::create_symlink(kOutside, "TANVERON.SAV");
-         }},
-        {"a file that is no application", [](const test::ScratchFolder& f) {
-             f.Write("TANVERON.SAV", "Akron\r\nAkron\r\n");
-         }},
-        {"an application whose box is broken", [](const test::ScratchFolder& f) {
+        {"a link to an application elsewhere",
+         [](const test::ScratchFolder&) { fs::create_symlink(kOutside, "TANVERON.SAV"); }},
+        {"a file that is no application",
+         [](const test::ScratchFolder& f) { f.Write("TANVERON.SAV", "Akron\r\nAkron\r\n"); }},
+        {"an application whose box is broken",
+         [](const test::ScratchFolder& f) {
              std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
              bytes[80 + 77] = ' ';  // the right side of the box's second line
              f.Write("TANVERON.SAV", bytes);
          }},
-        {"a box of another program's header", [](const test::ScratchFolder& f) {
+        {"a box of another program's header",
+         [](const test::ScratchFolder& f) {
              std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
              bytes.replace(2 * 80 + 7, 8, "Somebody");  // inside the header's title line
              f.Write("TANVERON.SAV", bytes);
          }},
-        {"an application cut short", [](const test::ScratchFolder& f) {
+        {"an application cut short",
+         [](const test::ScratchFolder& f) {
              const std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
              f.Write("TANVERON.SAV", bytes.substr(0, bytes.size() - 100));
          }},

@@ -68,9 +68,9 @@ TEST(CommandLineTest, HelpListsOptionsFilesEnvironmentAndExitStatuses) {
         EXPECT_EQ(o.status, 0) << spelling;
         EXPECT_EQ(o.err, "") << spelling;
         EXPECT_TRUE(o.out.starts_with("Usage: tanveron")) << o.out;
-        for (const char* wanted : {"--help", "--version", "TANVERON.CFG", ".TVR", ".APP", "TERM", "NO_COLOR",
-                                   "LC_ALL", "LC_CTYPE", "LANG", "ESCDELAY", "PATH", "Exit status:", "  2  ",
-                                   "--line", "TERM=dumb", "  3  "})
+        for (const char* wanted :
+             {"--help", "--version", "TANVERON.CFG", ".TVR", ".APP", "TERM", "NO_COLOR", "LC_ALL", "LC_CTYPE", "LANG",
+              "ESCDELAY", "PATH", "Exit status:", "  2  ", "--line", "TERM=dumb", "  3  "})
             EXPECT_NE(o.out.find(wanted), std::string::npos) << spelling << " lacks " << wanted;
     }
 }

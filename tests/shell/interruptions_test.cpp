@@ -175,11 +175,13 @@ TEST(Interruptions, OnlyTheProgramsOwnKeptAnswersAreOffered) {
         void (*make)(const test::ScratchFolder&);
     } cases[] = {
         {"a FIFO", [](const test::ScratchFolder&) { ::mkfifo("TANVERON.SAV", 0600); }},
-        {"random bytes", [](const test::ScratchFolder& f) {
+        {"random bytes",
+         [](const test::ScratchFolder& f) {
              f.Write("TANVERON.SAV", std::string("\x1A\x00\xFF\r\r\n\n", 7) + std::string(3000, '\xB1'));
          }},
         {"a short file", [](const test::ScratchFolder& f) { f.Write("TANVERON.SAV", "*\r\n*\r\n"); }},
-        {"a link to an application elsewhere", [](const test::ScratchFolder&) {
+        {"a link to an application elsewhere",
+         [](const test::ScratchFolder&) {
              AppRecord outside;
              LoadDefaults(outside);
              outside.city = "Outside";

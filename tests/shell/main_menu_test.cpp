@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "record/app_record.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
-#include "record/app_record.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
@@ -135,7 +135,9 @@ TEST_F(MainMenuTest, SubScreensInARowAndTheHighlightComingBack) {
     using namespace keys;
     // History, then Enter again on the highlight that came back on History, then
     // the form, then Enter on the highlight back on the form, then leave.
-    for (std::uint16_t k : std::initializer_list<std::uint16_t>{kDown, kEnter, kEscape, kEnter, kEscape, 'g', kEscape, kEnter, kEscape, kEscape}) t.input.Key(k);
+    for (std::uint16_t k : std::initializer_list<std::uint16_t>{kDown, kEnter, kEscape, kEnter, kEscape, 'g', kEscape,
+                                                                kEnter, kEscape, kEscape})
+        t.input.Key(k);
     MainMenu(t.ui, t.record, kFakes);
     EXPECT_EQ(recordedCalls, (std::vector<std::string>{"pager HISTORY.TVR", "pager HISTORY.TVR", "form", "form"}));
     EXPECT_TRUE(t.input.events.empty());
@@ -145,7 +147,7 @@ TEST_F(MainMenuTest, SubScreensInARowAndTheHighlightComingBack) {
 TEST_F(MainMenuTest, KeysTypedAheadWhileHistoryEndsAreLost) {
     t.input.Key('h');
     t.input.Key(keys::kEscape);  // ends the pager
-    t.input.Key('g');         // typed ahead: lost when the Down key is queued
+    t.input.Key('g');            // typed ahead: lost when the Down key is queued
     t.input.Key(keys::kEnter);
     t.input.pendingOnDiscard = 2;
     t.input.Key(keys::kEscape);
@@ -258,7 +260,6 @@ TEST(MainMenuProgram, ResizeBetween24And25RowsAtTheMainMenu) {
     expected.rows = kLeastRows;
     EXPECT_EQ(shrunk.display.shown, expected);
 }
-
 
 // A save at the exit that cannot write TANVERON.CFG shows its error and goes
 // back to the main menu on Exit, every answer kept; N at the next exit

@@ -7,6 +7,7 @@
 
 namespace tv {
 
+// clang-format off
 class FakeClock : public Clock {
 public:
     std::uint64_t NowMs() override { return now; }
@@ -15,5 +16,6 @@ public:
     std::uint64_t now = 1000000;
     std::uint64_t slept = 0;
 };
+// clang-format on
 
 }  // namespace tv

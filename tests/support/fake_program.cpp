@@ -54,7 +54,8 @@ std::string RunAndCapture(const std::vector<std::string>& argv, int* status) {
 std::filesystem::path PkzipTool() {
     const char* build = std::getenv("TANVERON_BUILD");
     const std::filesystem::path root =
-        build ? std::filesystem::path(build) : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+        build ? std::filesystem::path(build)
+              : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
     return root / "tools" / "pkzip" / "pkzip";
 }
 

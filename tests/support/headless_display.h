@@ -4,6 +4,7 @@
 
 namespace tv {
 
+// clang-format off
 class HeadlessDisplay : public Display {
 public:
     void Present(const CellGrid& grid) override { shown = grid; ++presents; }
@@ -17,5 +18,6 @@ public:
     bool monochrome = false;
     Geometry size{};
 };
+// clang-format on
 
 }  // namespace tv

@@ -12,6 +12,7 @@ std::string KeyName(std::uint16_t code) {
         std::uint16_t code;
         const char* name;
     };
+    // clang-format off
     static const Named kNames[] = {
         {keys::kUp, "Up"},         {keys::kDown, "Down"},       {keys::kLeft, "Left"},     {keys::kRight, "Right"},
         {keys::kHome, "Home"},     {keys::kEnd, "End"},         {keys::kPageUp, "PgUp"},   {keys::kPageDown, "PgDn"},
@@ -19,6 +20,7 @@ std::string KeyName(std::uint16_t code) {
         {keys::kEscape, "Esc"},    {keys::kEnter, "Enter"},     {keys::kBackspace, "Backspace"},
         {keys::kTab, "Tab"},       {keys::kF11, "F11"},         {keys::kF12, "F12"},
     };
+    // clang-format on
     for (const Named& n : kNames)
         if (n.code == code) return n.name;
     if (code >= 0x3B00 && code <= 0x4400 && (code & 0xFF) == 0) return "F" + std::to_string((code >> 8) - 0x3A);

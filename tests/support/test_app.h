@@ -66,7 +66,9 @@ struct TestApp : TestDevices {
     // Every row joined with newlines, for failure messages.
     std::string Dump() const;
     // The whole grid against the golden screen of that name.
-    ::testing::AssertionResult Matches(const std::string& goldenName) const { return MatchesGolden(Grid(), goldenName); }
+    ::testing::AssertionResult Matches(const std::string& goldenName) const {
+        return MatchesGolden(Grid(), goldenName);
+    }
     // The grid against the golden screen less the rows the display does not
     // have (none on 25 rows: the same as Matches).
     ::testing::AssertionResult MatchesTop(const std::string& goldenName) const {

@@ -42,8 +42,9 @@ std::string Pieces(std::string_view text) {
     std::string out;
     ReadTaggedText(
         text, [&](std::string_view run) { out += "(" + std::string(run) + ")"; },
-        [&](const ColourTag& tag) { out += "[" + std::to_string(static_cast<int>(tag.kind)) + ":" +
-                                           std::to_string(tag.colour) + "]"; });
+        [&](const ColourTag& tag) {
+            out += "[" + std::to_string(static_cast<int>(tag.kind)) + ":" + std::to_string(tag.colour) + "]";
+        });
     return out;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_app.h"
 #include "tests/support/keys.h"
+#include "tests/support/test_app.h"
 #include "tui/line_input.h"
 
 namespace tv {
@@ -46,6 +46,7 @@ TEST_F(LineInputTest, AnswersAndEcho) {
         std::string answer;
         std::string shown;  // columns 10..21 of row 5 afterwards
         int cursorColumn;
+        // clang-format off
     } cases[] = {
         {"Enter first", {kEnter}, 65, "", "            ", 10},
         {"typed then Esc", {"abc", kEscape}, 65, "", "abc         ", 13},
@@ -68,6 +69,7 @@ TEST_F(LineInputTest, AnswersAndEcho) {
         {"full field: Left deletes", {"abc", kLeft, "d", kEnter}, 3, "abd", "abd         ", 13},
         {"full field: Esc", {"abc", kEscape}, 3, "", "abc         ", 13},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         std::string target = "old value";
@@ -107,13 +109,13 @@ TEST_F(LineInputTest, WrapsPastColumn80AndErasesBackAcross) {
     EXPECT_EQ(s.CursorRow(), 6);
 
     SetUp();
-    Run({"abcde", keys::kBackspace, keys::kBackspace, keys::kBackspace, "Z", keys::kEnter}, target, kAnswerMax, 78,
-        5);
+    Run({"abcde", keys::kBackspace, keys::kBackspace, keys::kBackspace, "Z", keys::kEnter}, target, kAnswerMax, 78, 5);
     EXPECT_EQ(target, "abZ");
     EXPECT_EQ(t.Text(78, 5, 3), "abZ");
     EXPECT_EQ(t.Text(1, 6, 2), "  ");
 }
 
+// clang-format off
 TEST_F(LineInputTest, BellAndLineFeedActOnTheScreen) {
     std::string target;
     Run({"a\x07" "b\n" "c", keys::kEnter}, target);
@@ -122,6 +124,7 @@ TEST_F(LineInputTest, BellAndLineFeedActOnTheScreen) {
     EXPECT_EQ(t.Text(10, 5, 3), "ab ");
     EXPECT_EQ(t.Char(12, 6), 'c');  // Ctrl+J one row down, same column
 }
+// clang-format on
 
 TEST_F(LineInputTest, ReadsKeysAlreadyQueuedAndLeavesLastKeyAlone) {
     t.input.Key('O');

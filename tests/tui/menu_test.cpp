@@ -69,7 +69,8 @@ TEST_F(MenuTest, LooksOfItems) {
     EXPECT_EQ(t.Text(10, 6, 8), "Save&x  ");
     const std::uint8_t normal = Attr(7, 0), hot = Attr(14, 4), fill = Attr(2, 5);
     const std::vector<std::uint8_t> second = {normal, normal, hot, normal, hot, normal, fill, fill};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(t.Attr(10 + i, 6), second[static_cast<std::size_t>(i)]) << "column " << 10 + i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(t.Attr(10 + i, 6), second[static_cast<std::size_t>(i)]) << "column " << 10 + i;
 
     EXPECT_EQ(t.Text(10, 7, 17), "A very long text ") << "shown whole in the normal look";
     for (int c = 10; c < 26; ++c) EXPECT_EQ(t.Attr(c, 7), normal) << "column " << c;
@@ -166,6 +167,7 @@ TEST_F(MenuTest, HotKeys) {
         HotKeyStyle hotKeyStyle;
         std::vector<std::uint16_t> keys;
         int expected;
+        // clang-format off
     } cases[] = {
         {"upper case chooses at once", kFour, true, HotKeyStyle::Marked, {'G'}, 3},
         {"lower case as well", kFour, true, HotKeyStyle::Marked, {'d'}, 4},
@@ -183,6 +185,7 @@ TEST_F(MenuTest, HotKeys) {
         {"first-letter style: & is a letter", {"Apple", "Bear", "&Cat"}, true, HotKeyStyle::FirstLetter, {'&'}, 3},
         {"first-letter style: a marked letter means nothing", {"Apple", "Bear", "&Cat"}, true, HotKeyStyle::FirstLetter, {'c', kEnter}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         style.hotKeySelects = c.selects;
         style.hotKeyStyle = c.hotKeyStyle;
@@ -272,6 +275,7 @@ TEST_F(MenuTest, Mouse) {
         std::vector<Press> presses;
         std::vector<std::uint16_t> keysAfter;  // typed after the presses
         int expected;
+        // clang-format off
     } cases[] = {
         {"a click on an item", {{true, 12, 7}, {false, 12, 7}}, {}, 3},
         {"press on one, drag to another, release",
@@ -283,6 +287,7 @@ TEST_F(MenuTest, Mouse) {
         {"a key while the button is held comes first",
          {{true, 12, 6}}, {keys::kEscape}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DefineColumn(kFour);
         for (const Press& p : c.presses) t.input.Mouse(p.down, p.column, p.row);

@@ -34,7 +34,8 @@ TEST_F(ScreenTest, PrintTextTagsAndColours) {
         {"<highlight>d", "d", {Attr(15, 0)}},
         {"a<b", "a<b", std::vector<std::uint8_t>(3, Attr(7, 1))},
         // A tag deep in a long run ends the run where it stands.
-        {"0123456789ab<red>c", "0123456789abc", [] {
+        {"0123456789ab<red>c", "0123456789abc",
+         [] {
              std::vector<std::uint8_t> v(12, Attr(7, 1));
              v.push_back(Attr(4, 1));
              return v;
@@ -186,7 +187,8 @@ TEST_F(ScreenTest, AScreenOf24RowsScrollsAboveTheRowItKeeps) {
 }
 
 TEST_F(ScreenTest, ScrollRowsMovesTheWholeGrid) {
-    for (int row = 1; row <= kRows; ++row) s.FillRect({1, row, 80, 1}, std::string(1, static_cast<char>('A' + row - 1)), test::Pc(7, 0));
+    for (int row = 1; row <= kRows; ++row)
+        s.FillRect({1, row, 80, 1}, std::string(1, static_cast<char>('A' + row - 1)), test::Pc(7, 0));
     s.Locate(3, 4);
     s.ScrollRows(2, test::Pc(7, 1));
     EXPECT_EQ(t.Char(1, 1), 'C');

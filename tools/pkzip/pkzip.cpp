@@ -64,12 +64,12 @@ constexpr const char* kHelp =
     "\n"
     "Manual: man pkzip\n";
 
-constexpr const char* kVersionText =
-    "pkzip (tanveron) " TANVERON_VERSION "\n"
-    "Copyright (C) 2026 the tanveron authors\n"
-    "License: MIT <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr const char* kVersionText = "pkzip (tanveron) " TANVERON_VERSION
+                                     "\n"
+                                     "Copyright (C) 2026 the tanveron authors\n"
+                                     "License: MIT <https://opensource.org/licenses/MIT>\n"
+                                     "This is free software: you are free to change and redistribute it.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 struct Options {
     bool help = false;
@@ -100,6 +100,7 @@ int Print(const char* text) {
 }
 
 std::optional<int> LevelFor(char c) {
+    // clang-format off
     switch (c) {
         case 'x': case 'X': return 9;
         case 'n': case 'N': return 6;
@@ -108,6 +109,7 @@ std::optional<int> LevelFor(char c) {
         case '0': return 0;
         default: return std::nullopt;
     }
+    // clang-format on
 }
 
 // Reads one dash group such as "-mex"; an error message when it is not valid.
@@ -169,11 +171,12 @@ int AddFile(zip_t* archive, const std::string& path, int level) {
     }
     // Made on DOS with the archive attribute, as PKZIP marks its entries, so
     // unzippers read the names as CP437.
-    if (zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_DOS, kDosArchiveBit) != 0)
+    if (zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_DOS, kDosArchiveBit) !=
+        0)
         return Fail("cannot set attributes for " + path + ": " + ZipError(archive));
     const auto method = level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method,
-                                 static_cast<zip_uint32_t>(level)) != 0)
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, static_cast<zip_uint32_t>(level)) !=
+        0)
         return Fail("cannot set compression for " + path + ": " + ZipError(archive));
     return kOk;
 }
