@@ -24,6 +24,29 @@ import time
 from harness.pty import PtyProcess
 
 
+
+def read_waiting(pty, wait):
+    """Waits up to `wait` seconds for the program's output, then yields every
+    chunk the pty holds; marks the pty ended when it has closed."""
+    ready = []
+    if not pty.eof:
+        ready, _, _ = select.select([pty.fd], [], [], wait)
+    elif wait > 0:
+        time.sleep(wait)
+    while ready:
+        try:
+            data = os.read(pty.fd, 65536)
+        except BlockingIOError:
+            return
+        except OSError:
+            pty.eof = True
+            return
+        if not data:
+            pty.eof = True
+            return
+        yield data
+
+
 class ThrottledPty(PtyProcess):
     def __init__(self, argv, cwd, rate, emulate=False, env=None):
         self.rate = float(rate)
@@ -70,23 +93,8 @@ class ThrottledPty(PtyProcess):
         wait = max(timeout, 0)
         if self.backlog:
             wait = min(wait, max(0.0, (self.link_time + 1.0 / self.rate) - time.perf_counter()), 0.01)
-        ready = []
-        if not self.eof:
-            ready, _, _ = select.select([self.fd], [], [], wait)
-        elif wait > 0:
-            time.sleep(wait)
         got = False
-        while ready:
-            try:
-                data = os.read(self.fd, 65536)
-            except BlockingIOError:
-                break
-            except OSError:
-                self.eof = True
-                break
-            if not data:
-                self.eof = True
-                break
+        for data in read_waiting(self, wait):
             if not self.backlog:
                 self.link_time = time.perf_counter()
             self.backlog += data
@@ -178,23 +186,8 @@ class LinkPty(PtyProcess):
         wait = max(timeout, 0)
         if self.queue:
             wait = min(wait, max(0.0, self.next_tick - time.perf_counter()))
-        ready = []
-        if not self.eof:
-            ready, _, _ = select.select([self.fd], [], [], wait)
-        elif wait > 0:
-            time.sleep(wait)
         got = False
-        while ready:
-            try:
-                data = os.read(self.fd, 65536)
-            except BlockingIOError:
-                break
-            except OSError:
-                self.eof = True
-                break
-            if not data:
-                self.eof = True
-                break
+        for data in read_waiting(self, wait):
             self.queue += data
             got = True
         moved = self._deliver(time.perf_counter()) or moved

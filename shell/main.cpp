@@ -46,7 +46,7 @@ int EndBySignal(int signal) {
 
 // The line mode when asked for, and on a terminal that cannot place the
 // cursor. Without --line the program needs a terminal: input or output that
-// is not one is refused as before.
+// is not one is refused.
 bool WantsLineMode(const tv::CommandLine& line, const tv::Environment& env) {
     if (line.lineMode) return true;
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !tv::CanPlaceCursor(env, STDOUT_FILENO);

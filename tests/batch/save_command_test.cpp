@@ -13,6 +13,7 @@
 #include "batch/save_command.h"
 #include "record/config_file.h"
 #include "tests/record/saved_config.h"
+#include "tests/support/captured_stream.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -21,27 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A stream that collects what is written to it.
-class Captured {
-public:
-    Captured() : file_(open_memstream(&data_, &size_)) {}
-    ~Captured() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    Captured(const Captured&) = delete;
-    Captured& operator=(const Captured&) = delete;
-    std::FILE* File() { return file_; }
-    std::string Text() {
-        std::fflush(file_);
-        return std::string(data_, size_);
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
-};
+using test::Captured;
 
 // Every entry of the folder with its bytes.
 std::map<std::string, std::string> FolderState(const fs::path& folder) {

@@ -11,31 +11,12 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "tests/support/captured_stream.h"
 
 namespace tv {
 namespace {
 
-// A stream that collects what is written to it.
-class Captured {
-public:
-    Captured() : file_(open_memstream(&data_, &size_)) {}
-    ~Captured() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    Captured(const Captured&) = delete;
-    Captured& operator=(const Captured&) = delete;
-    std::FILE* File() { return file_; }
-    std::string Text() {
-        std::fflush(file_);
-        return std::string(data_, size_);
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
-};
+using test::Captured;
 
 struct Outcome {
     std::optional<int> status;
