@@ -41,6 +41,13 @@ def line_environment(folder, **extra):
     return env
 
 
+def piped(binary, folder, lines, timeout=30):
+    """Runs `tanveron --line` in the folder with the lines piped in."""
+    typed = ("\n".join(lines) + "\n").encode()
+    return subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=typed,
+                          capture_output=True, timeout=timeout)
+
+
 def on_dumb_terminal(binary, folder, args=()):
     return PtyProcess([binary, *args], folder, line_environment(folder, TERM="dumb"), emulate=False,
                       keep_all=True)
@@ -90,8 +97,7 @@ def test_a_script_piped_in_ends_with_status_0_and_a_packed_application(binary):
     try:
         # The history on the way, read non-stop, to see a document as well.
         script = ["h", "n", ""] + answers_for_everything() + ["y", ""]
-        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder),
-                             input=("\n".join(script) + "\n").encode(), capture_output=True, timeout=60)
+        run = piped(binary, folder, script, timeout=60)
         assert run.returncode == 0, run.stdout[-2000:] + run.stderr
         assert b"\x1b" not in run.stdout
         assert b"THE TANVERON BBS NETWORK" in run.stdout and b"<yellow>" not in run.stdout
@@ -106,35 +112,24 @@ def test_a_script_piped_in_ends_with_status_0_and_a_packed_application(binary):
         remove_folder(folder)
 
 
-def test_the_status_says_when_no_save_was_made(binary):
-    folder = fresh_folder(prefix="tanveron-line-")
-    try:
-        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=b"x\nn\n",
-                             capture_output=True, timeout=30)
-        assert run.returncode == 3, run.stdout
-        assert not os.path.exists(os.path.join(folder, "TANVERON.CFG"))
-    finally:
-        remove_folder(folder)
+def test_the_status_says_when_no_save_was_made(binary, folder):
+    run = piped(binary, folder, ["x", "n"])
+    assert run.returncode == 3, run.stdout
+    assert not os.path.exists(os.path.join(folder, "TANVERON.CFG"))
 
 
-def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary):
-    folder = fresh_folder(prefix="tanveron-line-")
-    try:
-        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder),
-                             input=b"g\no\ns\nJane Q. Sysop\n", capture_output=True, timeout=30)
-        assert run.returncode == 1, run.stdout
-        kept = read(folder, "TANVERON.SAV").split(b"\r\n")
-        assert kept[11] == b"Jane Q. Sysop"
-        # The next start offers them back.
-        run = subprocess.run([binary, "--line"], cwd=folder, env=line_environment(folder), input=b"y\nx\ny\n\n",
-                             capture_output=True, timeout=30)
-        assert b"Restore answers from an interrupted run? y" in run.stdout
-        assert read(folder, "TANVERON.CFG").split(b"\r\n")[11] == b"Jane Q. Sysop"
-        # Saved, but the packet id was never answered: no file to forward.
-        assert b"packet ID has not been answered." in run.stdout
-        assert run.returncode == 3, run.stdout
-    finally:
-        remove_folder(folder)
+def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary, folder):
+    run = piped(binary, folder, ["g", "o", "s", "Jane Q. Sysop"])
+    assert run.returncode == 1, run.stdout
+    kept = read(folder, "TANVERON.SAV").split(b"\r\n")
+    assert kept[11] == b"Jane Q. Sysop"
+    # The next start offers them back.
+    run = piped(binary, folder, ["y", "x", "y", ""])
+    assert b"Restore answers from an interrupted run? y" in run.stdout
+    assert read(folder, "TANVERON.CFG").split(b"\r\n")[11] == b"Jane Q. Sysop"
+    # Saved, but the packet id was never answered: no file to forward.
+    assert b"packet ID has not been answered." in run.stdout
+    assert run.returncode == 3, run.stdout
 
 
 def test_ctrl_c_leads_to_the_exit_question_and_a_hang_up_keeps_the_answers(binary, folder):

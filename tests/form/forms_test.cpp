@@ -20,30 +20,23 @@ using test::Keys;
 constexpr std::uint8_t kValue = Attr(7, 1);
 constexpr std::uint8_t kHighlight = Attr(15, 2), kNormal = Attr(15, 1);
 
-// On a screen of 24 rows each form looks as on 25, less the last row.
-TEST(OperatorForm, Drawing) {
-    for (int rows : {kRows, kLeastRows}) {
-        SCOPED_TRACE(std::to_string(rows) + " rows");
-        FormApp t;
-        t.StartWithRows(rows);
-        t.Script({keys::kEscape});
-        OperatorForm(t.ui, t.record);
-        // Frame, divider, shadow, the field menu with item 1 highlighted, the masks.
-        EXPECT_TRUE(t.MatchesTop("operator_form"));
-        EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the operator form queues nothing on closing";
-    }
-}
-
-TEST(SystemForm, Drawing) {
-    for (int rows : {kRows, kLeastRows}) {
-        SCOPED_TRACE(std::to_string(rows) + " rows");
-        FormApp t;
-        t.StartWithRows(rows);
-        t.Script({keys::kEscape});
-        SystemForm(t.ui, t.record);
-        // Frame, dividers, shadow, the field menu with item 1 highlighted, the masks.
-        EXPECT_TRUE(t.MatchesTop("system_form"));
-        EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the system form queues nothing on closing";
+// Frame, dividers, shadow, the field menu with item 1 highlighted, the masks;
+// on a screen of 24 rows each form looks as on 25, less the last row.
+TEST(Forms, Drawing) {
+    const struct {
+        const char* golden;
+        void (*run)(Services&, AppRecord&);
+    } forms[] = {{"operator_form", OperatorForm}, {"system_form", SystemForm}};
+    for (const auto& form : forms) {
+        for (int rows : {kRows, kLeastRows}) {
+            SCOPED_TRACE(std::string(form.golden) + ", " + std::to_string(rows) + " rows");
+            FormApp t;
+            t.StartWithRows(rows);
+            t.Script({keys::kEscape});
+            form.run(t.ui, t.record);
+            EXPECT_TRUE(t.MatchesTop(form.golden));
+            EXPECT_FALSE(t.ui.keyboard.KeyAvailable()) << "the form queues nothing on closing";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "line/field_question.h"
 #include "tests/line/scripted_lines.h"
@@ -52,43 +53,47 @@ TEST(FieldQuestion, EachAnswerIsStoredByTheFieldsRules) {
     }
 }
 
-TEST(FieldQuestion, AskedByItsLabelWithTheValueAfterItsPrompt) {
+// Asks the field of a record of defaults (with the changes given) and answers
+// with the line; what was said, and the record after.
+struct Asked {
+    std::vector<std::string> said;
     AppRecord record;
-    LoadDefaults(record);
-    record.state = "OH";
-    test::ScriptedLines device({""});
+};
+Asked Ask(std::string AppRecord::*member, const std::string& answer, void (*change)(AppRecord&) = nullptr) {
+    Asked asked;
+    LoadDefaults(asked.record);
+    if (change) change(asked.record);
+    test::ScriptedLines device({answer});
     LineConsole console(device);
-    AskField(console, record, FieldOf(&AppRecord::state));
+    AskField(console, asked.record, FieldOf(member));
+    asked.said = device.SaidLines();
+    return asked;
+}
+
+TEST(FieldQuestion, AskedByItsLabelWithTheValueAfterItsPrompt) {
+    const Asked asked = Ask(&AppRecord::state, "", [](AppRecord& r) { r.state = "OH"; });
     const std::vector<std::string> expected = {"Enter the SysOps State  (ie - OH or CA)",
                                                "SysOp's State of Residence [OH]: "};
-    EXPECT_EQ(device.SaidLines(), expected);
+    EXPECT_EQ(asked.said, expected);
 }
 
 TEST(FieldQuestion, AMaskIsShownAsNotAnswered) {
-    AppRecord record;
-    LoadDefaults(record);
-    test::ScriptedLines device({""});
-    LineConsole console(device);
-    AskField(console, record, FieldOf(&AppRecord::birthDate));
-    EXPECT_EQ(device.SaidLines().back(), "SysOp's Date of Birth [not answered]: ");
-    EXPECT_EQ(ShownValue(record, FieldOf(&AppRecord::birthDate)), "not answered");
+    const Asked asked = Ask(&AppRecord::birthDate, "");
+    EXPECT_EQ(asked.said.back(), "SysOp's Date of Birth [not answered]: ");
+    EXPECT_EQ(ShownValue(asked.record, FieldOf(&AppRecord::birthDate)), "not answered");
 }
 
-// clang-format off
 TEST(FieldQuestion, TheSuggestedAnswersComeBeforeTheQuestion) {
-    AppRecord record;
-    LoadDefaults(record);
-    test::ScriptedLines device({"zy"});
-    LineConsole console(device);
-    AskField(console, record, FieldOf(&AppRecord::verification));
+    const Asked asked = Ask(&AppRecord::verification, "zy");
+    // clang-format off
     const std::vector<std::string> expected = {
         "    Z) 1st Call Access", "    Y) Callback US",   "    X) Loc Callback", "    W) Validation Req.",
         "    V) Mail-in Validat", "Enter your BBS's Verification Process",
         "BBS's Verification Process [not answered]: zy"};
-    EXPECT_EQ(device.SaidLines(), expected);
-    EXPECT_EQ(record.verification, "ZY");
+    // clang-format on
+    EXPECT_EQ(asked.said, expected);
+    EXPECT_EQ(asked.record.verification, "ZY");
 }
-// clang-format on
 
 }  // namespace
 }  // namespace tv

@@ -61,6 +61,13 @@ void Report(int fd, const std::string& text) {
 
 void MakeFile(const std::string& name) { std::ofstream(name) << "part of a save\n"; }
 
+// A file being written, noted for removal, with no signal let in between.
+void MakeNotedLeftover(const std::string& name) {
+    const signals::Blocked noEndMeanwhile;
+    MakeFile(name);
+    NoteLeftover(name);
+}
+
 TEST(Signals, FurtherRequestsWaitForTheEndUnderWay) {
     struct Case {
         const char* name;
@@ -74,11 +81,7 @@ TEST(Signals, FurtherRequestsWaitForTheEndUnderWay) {
         SCOPED_TRACE(c.name);
         test::ScratchFolder folder;
         const Ending ending = RunChild([&](int out) {
-            {
-                const signals::Blocked noEndMeanwhile;
-                MakeFile("half-written");
-                NoteLeftover("half-written");
-            }
+            MakeNotedLeftover("half-written");
             ::raise(SIGHUP);
             for (int sig : c.further) ::raise(sig);
             // Still here: the main loop takes the first request.
@@ -105,11 +108,7 @@ TEST(Signals, SignalsThatCannotWaitEndTheProgramAtOnce) {
         SCOPED_TRACE(c.name);
         test::ScratchFolder folder;
         const Ending ending = RunChild([&](int out) {
-            {
-                const signals::Blocked noEndMeanwhile;
-                MakeFile("half-written");
-                NoteLeftover("half-written");
-            }
+            MakeNotedLeftover("half-written");
             if (c.endUnderWay) ::raise(SIGTERM);
             else signals::DeliverEndRequests(c.sig != SIGHUP);
             ::raise(c.sig);
@@ -125,10 +124,7 @@ TEST(Signals, OnlyTheFilesStillNotedAreRemoved) {
     test::ScratchFolder folder;
     const Ending ending = RunChild([](int) {
         const signals::Blocked noEndMeanwhile;
-        for (const char* name : {"kept", "in place", "removed"}) {
-            MakeFile(name);
-            NoteLeftover(name);
-        }
+        for (const char* name : {"kept", "in place", "removed"}) MakeNotedLeftover(name);
         ForgetLeftover("kept");
         ForgetLeftover("in place");
         ::raise(SIGUSR2);  // delivered once the signals are unblocked
