@@ -477,7 +477,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     const std::uint64_t start = MonotonicMs();
     for (bool first = true;; first = false) {
         HandleSignalFlags();
-        if (closed_) throw TerminalClosed();
+        if (closed_) throw Disconnected();
         EnterIfForeground();
         if (auto e = NextDeliverable()) return e;
         std::uint64_t now = MonotonicMs();
@@ -520,7 +520,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
 
 std::optional<InputEvent> Terminal::TakeUrgent() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     // Ctrl+C and a request to end are put ahead of every key waiting.
     if (pending_.empty()) return std::nullopt;
     const InputEvent::Type first = pending_.front().type;
@@ -555,7 +555,7 @@ void Terminal::DiscardPendingKeys() {
 
 bool Terminal::CancelRequested() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     EnterIfForeground();
     ReadWhatHasArrived();
     const bool cancel = std::any_of(pending_.begin(), pending_.end(), [](const InputEvent& e) {

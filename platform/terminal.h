@@ -29,11 +29,6 @@
 
 namespace tv {
 
-// Thrown by Poll when the terminal has gone away (hang-up, closed pty).
-struct TerminalClosed : std::runtime_error {
-    TerminalClosed() : std::runtime_error("the terminal has been closed") {}
-};
-
 // What the terminal's terminfo entry says, as far as this program asks.
 struct TerminfoEntry {
     bool found = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dos/text_file.h"
+#include "record/answer_rule.h"
 #include "record/field_table.h"
 
 namespace tv {
@@ -71,11 +72,16 @@ struct LinesRead {
 };
 
 // Reads the file's lines and no further: the header, one line into each field
-// (a field whose line is missing ends up empty), the closing line.
+// (a field whose line is missing ends up empty) as an answer holds it, the
+// closing line.
 LinesRead ReadAllLines(TextFile& file, AppRecord& record) {
     LinesRead read;
     for (std::string& line : read.header) read.count += ReadLine(file, line);
-    for (const RecordField* field : FieldsInFileOrder()) read.count += ReadLine(file, record.*field->member);
+    for (const RecordField* field : FieldsInFileOrder()) {
+        std::string& value = record.*field->member;
+        read.count += ReadLine(file, value);
+        value = HeldPartOf(value);
+    }
     read.count += ReadLine(file, read.closing);
     return read;
 }

@@ -20,16 +20,6 @@ namespace tv {
 // The most keys the queue itself holds, and the most wheel steps kept.
 constexpr std::size_t kKeyQueueSize = 15;
 
-// Thrown by the key readers for Ctrl+C in CtrlCMode::InterruptsScreens: the
-// screens unwind (their snapshots restore what lies beneath) to the one that
-// catches it.
-struct Interrupted {};
-// Thrown when the program is asked to end (by a signal, or Ctrl+C in
-// CtrlCMode::EndsProgram): what is to be kept is kept, then it ends.
-struct EndRequested {
-    int signal;
-};
-
 class Keyboard {
 public:
     Keyboard(InputSource& input, Clock& clock, Presenter& presenter);
