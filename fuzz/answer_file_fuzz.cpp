@@ -1,8 +1,8 @@
 // Fuzzes the reading of answer files for --save: any bytes read without a
 // crash or a hang, every problem on a line of the file, and the answers taken
-// only as the forms' rules allow. The bytes are also cut into answers, printed
-// as --print --json prints them and read back: every answer the form could
-// have taken comes back as the form stores it.
+// only as the one answer rule allows. The bytes are also cut into answers,
+// printed as --print --json prints them and read back: every answer a field
+// can hold comes back as it was.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "batch/answer_rules.h"
 #include "dos/text_file.h"
 #include "reader/print_applications.h"
-#include "tui/line_input.h"
+#include "record/answer_rule.h"
 
 namespace {
 
@@ -31,24 +31,24 @@ void CheckReadingAnyBytes(std::string_view bytes) {
     for (const tv::GivenAnswer& answer : file.answers) {
         if (answer.line < 1) __builtin_trap();
         const std::string& stored = record.*answer.field->member;
-        // A new answer the rules let through fits the form and the file.
+        // A new answer the rules let through is one an answer may hold, and
+        // reads back from the file as it stands.
         if (taken.problems.empty() && answer.value && *answer.value != folder.*answer.field->member &&
-            (stored.size() > answer.field->maxLength || !tv::ReadsBackAsWritten(stored)))
+            (tv::WhyNotHeld(stored) || !tv::ReadsBackAsWritten(stored)))
             __builtin_trap();
     }
 }
 
-// The bytes cut into answers the form could take, one for each field in turn.
+// The bytes cut into answers an answer may hold (as long as a line of the file
+// keeps), one for each field in turn.
 tv::AppRecord AnswersFrom(std::string_view bytes) {
     tv::AppRecord record;
     tv::LoadDefaults(record);
     std::size_t at = 0;
     for (const tv::RecordField& field : tv::Answers()) {
         std::string answer;
-        for (; at < bytes.size() && bytes[at] != '|' && answer.size() < field.maxLength; ++at) {
-            const auto c = static_cast<std::uint8_t>(bytes[at]);
-            if (tv::TakenIntoAnswer(c) && tv::ReadsBackAsWritten(std::string_view(&bytes[at], 1))) answer += bytes[at];
-        }
+        for (; at < bytes.size() && bytes[at] != '|' && answer.size() < tv::kAnswerHeldMax; ++at)
+            if (tv::HeldInAnswer(static_cast<std::uint8_t>(bytes[at]))) answer += bytes[at];
         if (at < bytes.size()) ++at;
         record.*field.member = tv::AnswerToStore(field, answer, record.*field.member);
     }
