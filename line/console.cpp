@@ -1,8 +1,6 @@
 // The line mode's console.
 #include "line/console.h"
 
-#include <csignal>
-
 namespace tv {
 
 namespace {
@@ -35,8 +33,7 @@ LineAnswer LineConsole::Ask(std::string_view question, LineRule rule) {
             return {e.text, e.cut, e.escaped};
         case LineEvent::Type::Interrupt:
             if (!device_.EchoesInput()) device_.EndLine();  // the question's line is ended, as ^C ends it
-            if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw Interrupted{};
-            throw EndRequested{SIGINT};
+            ThrowInterrupt(device_.CurrentCtrlCMode());
         case LineEvent::Type::End:
             if (!device_.EchoesInput()) device_.EndLine();
             throw EndRequested{e.signal};
@@ -45,11 +42,6 @@ LineAnswer LineConsole::Ask(std::string_view question, LineRule rule) {
             throw Disconnected{};
     }
     throw Disconnected{};
-}
-
-void LineConsole::SetCtrlCMode(CtrlCMode mode) {
-    ctrlCMode_ = mode;
-    device_.SetCtrlCMode(mode);
 }
 
 Cancellation LineConsole::ProgramCancel() {

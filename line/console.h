@@ -47,12 +47,11 @@ public:
     // What Ctrl+C does from here on (a CtrlCScope sets it for a while): it
     // leads to the exit question (CtrlCMode::InterruptsScreens, the default),
     // ends the program, or ends a program the save runs (ProgramCancel).
-    void SetCtrlCMode(CtrlCMode mode);
-    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
+    void SetCtrlCMode(CtrlCMode mode) { device_.SetCtrlCMode(mode); }
+    CtrlCMode CurrentCtrlCMode() const { return device_.CurrentCtrlCMode(); }
 
 private:
     LineDevice& device_;
-    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 // scan code x 256 for an extended key) and the left mouse button with its cell.
 #pragma once
 #include <cstdint>
+#include <csignal>
 #include <optional>
 #include <stdexcept>
 
@@ -54,6 +55,13 @@ struct Disconnected : std::runtime_error {
     Disconnected() : std::runtime_error("the terminal or the input has gone") {}
 };
 
+// What a Ctrl+C that ends a wait is thrown as, in the mode given: the one
+// rule of every front end's readers.
+[[noreturn]] inline void ThrowInterrupt(CtrlCMode mode) {
+    if (mode == CtrlCMode::InterruptsScreens) throw Interrupted{};
+    throw EndRequested{SIGINT};
+}
+
 // For as long as it lives, Ctrl+C does what the mode says; then what it did
 // before. The target is what Ctrl+C reaches the program through (the keyboard,
 // or the line mode's console): it has SetCtrlCMode and CurrentCtrlCMode.
@@ -96,6 +104,7 @@ public:
     // start), ends the program (EndsProgram) or comes as the key Ctrl+C
     // (CancelsProgram).
     virtual void SetCtrlCMode(CtrlCMode mode) = 0;
+    virtual CtrlCMode CurrentCtrlCMode() const = 0;
 };
 
 }  // namespace tv

@@ -111,6 +111,7 @@ LineTerminal::~LineTerminal() {
 }
 
 void LineTerminal::SetCtrlCMode(CtrlCMode mode) {
+    ctrlCMode_ = mode;
     // Ending the program is the signal handler's own, as on the full screen.
     signals::CatchInterrupt(mode != CtrlCMode::EndsProgram);
 }

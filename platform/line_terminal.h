@@ -107,7 +107,8 @@ public:
     virtual bool EchoesInput() const = 0;
     // What Ctrl+C does (platform/input.h); in CtrlCMode::EndsProgram it ends
     // the program where it stands, as on the full screen.
-    virtual void SetCtrlCMode(CtrlCMode) {}
+    virtual void SetCtrlCMode(CtrlCMode mode) = 0;
+    virtual CtrlCMode CurrentCtrlCMode() const = 0;
     // While another program runs: true when Ctrl+C has come since the last
     // look (it is taken, so that it ends that program only).
     virtual bool InterruptArrived() { return false; }
@@ -132,6 +133,7 @@ public:
     int Rows() override;
     bool EchoesInput() const override { return inputIsTerminal_; }
     void SetCtrlCMode(CtrlCMode mode) override;
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode_; }
     bool InterruptArrived() override;
     WakeSources InterruptWakeSources() override;
 
@@ -169,6 +171,7 @@ private:
     termios saved_{};
     bool typing_ = false;
     bool resumed_ = false;  // continued after a stop, not yet shown
+    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
     std::string pending_;  // written, not yet sent
     bool inputEnded_ = false;
     bool outputGone_ = false;

@@ -101,6 +101,7 @@ public:
     // background) now and then.
     WakeSources CancelWakeSources() override;
     void SetCtrlCMode(CtrlCMode mode) override;
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode_; }
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as

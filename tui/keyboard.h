@@ -57,7 +57,7 @@ public:
 
     // What Ctrl+C does from here on (a CtrlCScope sets it for a while).
     void SetCtrlCMode(CtrlCMode mode);
-    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
+    CtrlCMode CurrentCtrlCMode() const { return input_.CurrentCtrlCMode(); }
 
     // The wheel's steps turned since the last call (negative: up), then forgets
     // them; only menus act on the wheel.
@@ -105,7 +105,6 @@ private:
     int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
     int wheelSteps_ = 0;
-    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

@@ -49,6 +49,8 @@ public:
     void EndLine() override { said += '\n'; }
     int Rows() override { return rows; }
     bool EchoesInput() const override { return echoes; }
+    void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode; }
 
     // The lines said, the last one even when it has no line end yet.
     std::vector<std::string> SaidLines() const {
@@ -78,6 +80,7 @@ public:
     int rows = 0;
     bool echoes = true;  // as a terminal does; false: as from a pipe
     int reads = 0;
+    CtrlCMode ctrlCMode = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv::test
