@@ -221,7 +221,9 @@ LineEvent LineTerminal::ReadFromPipe(const LineRequest& request) {
 }
 
 void LineTerminal::StartTyping() {
-    if (typing_) return;
+    // In the background the modes wait for the foreground: setting them
+    // there would stop the program.
+    if (typing_ || !signals::InForeground(inFd_)) return;
     signals::Blocked block;
     if (tcgetattr(inFd_, &saved_) != 0) return;  // then the terminal's own editing stays
     termios raw = saved_;
@@ -279,6 +281,7 @@ void LineTerminal::Echo(LineEdit::Step step, std::uint16_t key) {
 
 LineEvent LineTerminal::ReadTyped(const LineRequest& request) {
     Flush();
+    StartTyping();
     LineEdit edit(request.initial, request.rule);
     WriteEcho(GlyphsOf(edit.Text(), profile_));
     for (;;) {
