@@ -25,8 +25,6 @@ constexpr std::size_t kReadSize = 4096;
 constexpr std::size_t kSendAt = 16384;  // written text is sent once this much waits
 constexpr int kWriteWaitMs = 100;
 constexpr std::uint16_t kCtrlD = 4;
-// How long a lone ESC typed waits for the rest of a key's sequence.
-constexpr int kEscapeDelayMs = 25;
 
 }  // namespace
 
@@ -90,19 +88,20 @@ std::unique_ptr<LineTerminal> LineTerminal::Open(int inFd, int outFd, const Envi
     // A reader of the output that has gone is seen as a failed write (and
     // taken as a hang-up), not as a signal that ends the program at once.
     std::signal(SIGPIPE, SIG_IGN);
-    std::unique_ptr<LineTerminal> terminal(new LineTerminal(inFd, outFd, TextProfile(env, LocaleCodeset(env))));
+    std::unique_ptr<LineTerminal> terminal(
+        new LineTerminal(inFd, outFd, TextProfile(env, LocaleCodeset(env)), EscapeDelay(env)));
     if (terminal->inputIsTerminal_) terminal->StartTyping();
     return terminal;
 }
 
-LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile)
+LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile, int escapeDelayMs)
     : inFd_(inFd),
       outFd_(outFd),
       profile_(profile),
       inputCharset_(InputCharsetFor(profile.glyphs)),
       inputIsTerminal_(isatty(inFd) == 1),
       echoFd_(isatty(outFd) == 1 ? outFd : inFd),
-      decoder_(kEscapeDelayMs, inputCharset_) {}
+      decoder_(escapeDelayMs, inputCharset_) {}
 
 LineTerminal::~LineTerminal() {
     StopTyping();

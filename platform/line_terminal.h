@@ -141,7 +141,7 @@ public:
     void Flush();
 
 private:
-    LineTerminal(int inFd, int outFd, OutputProfile profile);
+    LineTerminal(int inFd, int outFd, OutputProfile profile, int escapeDelayMs);
     std::optional<LineEvent> TakeSignalEvent();
     std::optional<LineEvent> TakeLine(const LineRequest& request);
     // Waits for input (at most timeoutMs, negative: without limit) and reads

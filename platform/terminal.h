@@ -56,6 +56,10 @@ struct TerminalDescription {
 // locale is not installed, the name's own ".charset" part.
 std::string LocaleCodeset(const Environment& env);
 
+// How long a lone ESC typed waits for the rest of a key's sequence, in
+// milliseconds: ESCDELAY, or 25.
+int EscapeDelay(const Environment& env);
+
 // Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
