@@ -13,7 +13,9 @@
 #include "batch/answer_file.h"
 #include "batch/answer_rules.h"
 #include "dos/text_file.h"
+#include "record/config_file.h"
 #include "reader/print_applications.h"
+#include "text/upper_case.h"
 #include "record/answer_rule.h"
 
 namespace {
@@ -67,11 +69,32 @@ void CheckRoundTrip(std::string_view bytes) {
         if (received.*field.member != sent.*field.member) __builtin_trap();
 }
 
+// The bytes read as an application file, printed as --print --json prints it
+// and given to --save: nothing the program reads is refused, and every answer
+// comes back as read (upper-cased in the fields the form upper-cases).
+void CheckWhatIsReadIsTakenBack(std::string_view bytes) {
+    tv::AppRecord read;
+    tv::LoadDefaults(read);
+    tv::ReadConfigBytes(bytes, read);
+    const std::string json = tv::ApplicationsAsJson({{"READ.APP", std::nullopt, read}});
+    const tv::AnswerFile file = tv::ReadAnswerFile(json);
+    tv::AppRecord received;
+    tv::LoadDefaults(received);
+    const tv::TakenAnswers taken = tv::TakeAnswers(file.answers, received);
+    if (!file.problems.empty() || !taken.problems.empty()) __builtin_trap();
+    for (const tv::RecordField& field : tv::Answers()) {
+        const std::string& sent = read.*field.member;
+        const std::string& got = received.*field.member;
+        if (got != sent && (field.caseRule == tv::CaseRule::AsTyped || got != tv::UpperCase(sent))) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckReadingAnyBytes(bytes);
     CheckRoundTrip(bytes);
+    CheckWhatIsReadIsTakenBack(bytes);
     return 0;
 }
