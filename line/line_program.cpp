@@ -6,7 +6,6 @@
 #include "line/line_menus.h"
 #include "platform/ascii_case.h"
 #include "program/questions.h"
-#include "record/config_file.h"
 
 namespace tv {
 
