@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/input_file.h"
-#include "platform/terminal.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/environment.h"
+#include "platform/os/input_file.h"
+#include "platform/term/terminal.h"
 #include "reader/archive_members.h"
 #include "reader/printed_text.h"
 #include "record/application_file.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/input.h"
-#include "platform/key_codes.h"
+#include "platform/term/input.h"
+#include "platform/term/key_codes.h"
 #include "tests/support/fake_clock.h"
 
 namespace tv {
