@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/os/clock.h"
-#include "platform/term/display.h"
 #include "platform/os/environment.h"
+#include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"

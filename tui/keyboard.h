@@ -9,8 +9,8 @@
 #include <deque>
 #include <optional>
 
-#include "platform/term/cell_grid.h"
 #include "platform/os/clock.h"
+#include "platform/term/cell_grid.h"
 #include "platform/term/input.h"
 #include "platform/term/key_decoder.h"
 #include "tui/presenter.h"

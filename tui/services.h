@@ -2,10 +2,10 @@
 // the menu engine built over the platform's devices, the environment and the
 // Caps Lock. They travel together by reference; screens keep no state in them.
 #pragma once
-#include "platform/term/caps_lock.h"
 #include "platform/os/clock.h"
-#include "platform/term/display.h"
 #include "platform/os/environment.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
 #include "platform/term/input.h"
 #include "tui/keyboard.h"

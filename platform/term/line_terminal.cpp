@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/charset/cp437.h"
+#include "platform/os/locale.h"
 #include "platform/os/signals.h"
 #include "platform/term/terminal.h"
 
@@ -89,7 +90,7 @@ std::unique_ptr<LineTerminal> LineTerminal::Open(int inFd, int outFd, const Envi
     // A reader of the output that has gone is seen as a failed write (and
     // taken as a hang-up), not as a signal that ends the program at once.
     std::signal(SIGPIPE, SIG_IGN);
-    return std::unique_ptr<LineTerminal>(new LineTerminal(inFd, outFd, TextProfile(env, LocaleCodeset(env))));
+    return std::unique_ptr<LineTerminal>(new LineTerminal(inFd, outFd, LocaleTextProfile(env)));
 }
 
 LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile)

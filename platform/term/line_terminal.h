@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/term/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 #include "platform/os/environment.h"
-#include "platform/term/key_decoder.h"
 #include "platform/os/process.h"
+#include "platform/term/key_decoder.h"
 
 namespace tv {
 

@@ -8,8 +8,6 @@
 #include "platform/term/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -20,6 +18,7 @@
 #include <cstring>
 
 #include "platform/os/clock.h"
+#include "platform/os/locale.h"
 #include "platform/os/process.h"
 #include "platform/os/signals.h"
 
@@ -62,29 +61,6 @@ int ReopenTerminal(int fd) {
     }
     return own;
 }
-
-}  // namespace
-
-std::string LocaleCodeset(const Environment& env) {
-    std::string name;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        name = env.Get(variable).value_or("");
-        if (!name.empty()) break;
-    }
-    if (name.empty()) name = "C";
-    const char* current = setlocale(LC_CTYPE, nullptr);
-    std::string previous = current ? current : "C";
-    std::string codeset;
-    if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
-        codeset = nl_langinfo(CODESET);
-    } else if (auto dot = name.find('.'); dot != std::string::npos) {
-        codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-    }
-    setlocale(LC_CTYPE, previous.c_str());
-    return codeset;
-}
-
-namespace {
 
 termios RawModeOf(const termios& saved) {
     termios raw = saved;

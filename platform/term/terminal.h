@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/environment.h"
 #include "platform/term/ansi_writer.h"
 #include "platform/term/display.h"
-#include "platform/os/environment.h"
 #include "platform/term/frame_pacer.h"
 #include "platform/term/input.h"
 #include "platform/term/key_decoder.h"
@@ -56,19 +56,11 @@ struct TerminalDescription {
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
 
-// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
-// LANG, the first that is set), as nl_langinfo(CODESET) gives it; when that
-// locale is not installed, the name's own ".charset" part.
-std::string LocaleCodeset(const Environment& env);
-
 // Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
-// The glyphs text is shown in (colours left at their default): raw CP437 on
-// the BBS terminals TERM may name, otherwise the locale's character set.
-OutputProfile TextProfile(const Environment& env, std::string_view codeset);
-// The character set typed text comes in, for text shown in those glyphs.
+// The character set typed text comes in, for text shown in these glyphs.
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs);
 
 // False when the terminal on the descriptor cannot place the cursor: TERM is

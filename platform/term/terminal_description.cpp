@@ -3,9 +3,9 @@
 // from TERM, the locale, NO_COLOR, ESCDELAY and terminfo, with built-in
 // answers for terminals that have no entry (SyncTERM above all).
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "platform/charset/text_profile.h"
 #include "platform/term/terminal.h"
 
 namespace tv {
@@ -14,39 +14,12 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// Terminals of the BBS world: CP437 glyphs as raw bytes, ANSI-BBS keys.
-bool IsCp437Terminal(std::string_view term) {
-    return StartsWith(term, "syncterm") || StartsWith(term, "ansi-bbs") || term == "ansi" ||
-           StartsWith(term, "pcansi") || term == "cterm";
-}
-
-// CTerm (SyncTERM's emulation) knows C1 controls only in their ESC forms: a
-// byte 0x80-0x9F is a CP437 glyph there. Every other terminal may read it as
-// a control.
-bool ShowsC1AsGlyphs(std::string_view term) { return StartsWith(term, "syncterm") || term == "cterm"; }
-
 bool IsXtermLike(std::string_view term) {
     constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux", "rxvt",  "putty",   "alacritty", "foot",
                                               "kitty", "st-",    "vte",  "gnome", "konsole", "wezterm",   "iterm"};
     return std::any_of(std::begin(kFamilies), std::end(kFamilies),
                        [&](std::string_view f) { return StartsWith(term, f); }) ||
            term == "st";
-}
-
-// Upper-case letters and digits of a character set name: "utf-8" -> "UTF8".
-std::string NormalisedCharset(std::string_view name) {
-    std::string out;
-    for (char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return out;
-}
-
-OutputProfile::Glyphs GlyphsForCharset(std::string_view codeset) {
-    std::string n = NormalisedCharset(codeset);
-    if (n == "UTF8") return OutputProfile::Glyphs::Utf8;
-    if (n == "CP437" || n == "IBM437" || n == "437" || n == "CSPC8CODEPAGE437") return OutputProfile::Glyphs::Cp437;
-    return OutputProfile::Glyphs::Ascii;
 }
 
 OutputProfile::Colours ColoursFor(int colors) {
@@ -98,14 +71,6 @@ int EscapeDelay(const Environment& env) {
 
 }  // namespace
 
-OutputProfile TextProfile(const Environment& env, std::string_view codeset) {
-    const std::string term = env.Get("TERM").value_or("");
-    OutputProfile profile;
-    profile.glyphs = IsCp437Terminal(term) ? OutputProfile::Glyphs::Cp437 : GlyphsForCharset(codeset);
-    profile.actsOnC1 = !ShowsC1AsGlyphs(term);
-    return profile;
-}
-
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
     // clang-format off
     switch (glyphs) {
@@ -122,7 +87,7 @@ TerminalDescription DescribeTerminal(const Environment& env, std::string_view co
     std::string term = env.Get("TERM").value_or("");
     bool cp437Terminal = IsCp437Terminal(term);
 
-    d.profile = TextProfile(env, codeset);
+    d.profile = TextProfile(term, codeset);
     d.inputCharset = InputCharsetFor(d.profile.glyphs);
 
     int colors = entry.found ? entry.colors : BuiltInColours(term);

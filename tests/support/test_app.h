@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "platform/term/caps_lock.h"
 #include "platform/os/clock.h"
-#include "platform/term/display.h"
 #include "platform/os/environment.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
 #include "platform/term/input.h"
 #include "tests/support/fake_clock.h"
