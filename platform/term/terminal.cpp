@@ -7,10 +7,7 @@
 // terminal only while it is in the foreground.
 #include "platform/term/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +24,6 @@ namespace tv {
 namespace {
 
 constexpr int kRestoreBudgetMs = 500;     // the end's restore, on a terminal that has stopped reading
-constexpr int kStallMs = 5000;            // output that makes no progress for this long is given up on
-constexpr int kWriteWaitMs = 100;         // a wait for the terminal to take output, between checks
 constexpr int kBackgroundCheckMs = 500;   // in the background: how often to look for the foreground
 constexpr std::size_t kPendingMax = 512;  // events waiting to be read (a few KB)
 constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on their way
@@ -37,47 +32,6 @@ constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on
 constexpr std::string_view kAnswerRequest = "\x1b[c";
 
 bool terminalOpen = false;
-
-bool SameDevice(int a, int b) {
-    struct stat sa {
-    }, sb{};
-    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
-}
-
-// The terminal behind the descriptor opened once more, non-blocking, so that
-// its file status flags are the program's own and not those of the shell that
-// shares the given descriptor; -1 when it cannot be (no permission after su,
-// say).
-int ReopenTerminal(int fd) {
-    const int flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), flags);
-    if (own < 0) {
-        char name[256];
-        if (ttyname_r(fd, name, sizeof name) == 0) own = open(name, flags);
-    }
-    if (own >= 0 && !SameDevice(own, fd)) {
-        close(own);
-        own = -1;
-    }
-    return own;
-}
-
-termios RawModeOf(const termios& saved) {
-    termios raw = saved;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    // ISIG stays on: Ctrl+C and Ctrl+Z reach the program as signals, which
-    // restore the terminal before it ends or stops.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-    // Ctrl+\ is a key like the other control keys (an answer may hold
-    // character 28), not the quit signal that would end the program at once.
-    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    return raw;
-}
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
@@ -126,22 +80,12 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int inFd, int outFd, const Environmen
     }
     signals::CatchInterrupt(true);  // CtrlCMode::InterruptsScreens
     signals::DeliverEndRequests(true);
-    Channel channel;
-    channel.ownFd = ReopenTerminal(outFd);
-    if (channel.ownFd >= 0) {
-        channel.writeFd = channel.ownFd;
-        channel.readFd = SameDevice(inFd, outFd) ? channel.ownFd : inFd;
-    } else {
-        channel.writeFd = outFd;
-        channel.readFd = inFd;
-        channel.sharedFlags = fcntl(outFd, F_GETFL);
-    }
-    return std::unique_ptr<Terminal>(new Terminal(inFd, channel, std::move(description)));
+    return std::unique_ptr<Terminal>(new Terminal(inFd, outFd, std::move(description)));
 }
 
-Terminal::Terminal(int inFd, Channel channel, TerminalDescription description)
+Terminal::Terminal(int inFd, int outFd, TerminalDescription description)
     : inFd_(inFd),
-      channel_(channel),
+      channel_(inFd, outFd),
       description_(std::move(description)),
       writer_(description_.profile),
       decoder_(description_.escapeDelayMs, description_.inputCharset) {
@@ -157,32 +101,20 @@ Terminal::Terminal(int inFd, Channel channel, TerminalDescription description)
 Terminal::~Terminal() {
     Restore();
     signals::Uninstall();
-    if (channel_.ownFd >= 0) close(channel_.ownFd);
     terminalOpen = false;
 }
 
-bool Terminal::InForeground() const { return signals::InForeground(channel_.writeFd); }
-
 void Terminal::EnterIfForeground() {
-    if (!active_ || closed_ || signals::Active() || signals::HungUp() || !InForeground()) return;
+    if (!active_ || closed_ || signals::Active() || signals::HungUp() || !channel_.InForeground()) return;
     {
         signals::Blocked block;
-        // The modes to give back are those the terminal has when the program
-        // first has it in the foreground (a shell's line editor may have had
-        // it in a mode of its own while the program waited in the background).
-        if (!savedKnown_ && tcgetattr(channel_.writeFd, &saved_) == 0) savedKnown_ = true;
-        if (!savedKnown_) return;
-        signals::SetTerminal(channel_.writeFd, saved_, channel_.sharedFlags);
-        const termios raw = RawModeOf(saved_);
-        tcsetattr(channel_.writeFd, TCSANOW, &raw);
-        if (channel_.sharedFlags != -1) fcntl(channel_.writeFd, F_SETFL, channel_.sharedFlags | O_NONBLOCK);
+        if (!channel_.EnterRawMode()) return;
         signals::SetActive(true);
     }
     stalled_ = false;
     fullRedraw_ = true;
     writer_.Forget();
-    noticeColumns_ = noticeRows_ = 0;
-    tooSmall_ = false;
+    placement_.Forget();
     WriteOut(enter_);
     CheckSize();
     Redraw();
@@ -216,7 +148,7 @@ void Terminal::AwaitAnswers() {
     while (!closed_ && !stalled_ && signals::Active() && !signals::HungUp() && pacer_.AwaitsAnswers()) {
         const std::uint64_t now = MonotonicMs();
         if (now >= deadline) return;
-        pollfd in{channel_.readFd, POLLIN, 0};
+        pollfd in{channel_.ReadFd(), POLLIN, 0};
         const int ready = poll(&in, 1, static_cast<int>(deadline - now));
         if (ready < 0 && errno != EINTR) return;
         if (ready > 0 && !(in.revents & POLLIN)) return;  // hung up: nothing more comes
@@ -224,36 +156,24 @@ void Terminal::AwaitAnswers() {
     }
 }
 
-// Writes without ever blocking: while the terminal takes no more, waits a
-// little at a time for it, and gives up on output that has made no progress
-// for a while (the screen is drawn whole once the terminal takes output
-// again). Nothing is written when the program does not have the terminal (a
-// stop, the background) or it has gone.
+// Output that has made no progress for a while is given up on (the screen is
+// drawn whole once the terminal takes output again). Nothing is written when
+// the program does not have the terminal (a stop, the background) or it has
+// gone.
 void Terminal::WriteOut(std::string_view bytes) {
-    std::uint64_t stallStart = 0;
-    while (!bytes.empty()) {
-        if (closed_ || stalled_ || !signals::Active() || signals::HungUp()) return;
-        const ssize_t n = write(channel_.writeFd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            stallStart = 0;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            const std::uint64_t now = MonotonicMs();
-            if (stallStart == 0) stallStart = now;
-            if (now - stallStart >= kStallMs) {
-                stalled_ = true;
-                fullRedraw_ = true;
-                writer_.Forget();
-                return;
-            }
-            pollfd out{channel_.writeFd, POLLOUT, 0};
-            poll(&out, 1, kWriteWaitMs);
-            continue;
-        }
-        closed_ = true;  // EIO, EPIPE, ENXIO ...: the terminal is gone
+    if (closed_ || stalled_) return;
+    switch (channel_.Write(bytes)) {
+        case TtyChannel::Written::All:
+        case TtyChannel::Written::Stopped:
+            return;
+        case TtyChannel::Written::Stalled:
+            stalled_ = true;
+            fullRedraw_ = true;
+            writer_.Forget();
+            return;
+        case TtyChannel::Written::Gone:
+            closed_ = true;
+            return;
     }
 }
 
@@ -286,39 +206,23 @@ void Terminal::HandleSignalFlags() {
     if (events.resized && signals::Active()) {
         fullRedraw_ = true;
         writer_.Forget();
-        noticeColumns_ = noticeRows_ = 0;
+        placement_.Forget();
         CheckSize();
         Redraw();
     }
 }
 
 void Terminal::CheckSize() {
-    winsize ws{};
-    bool known = ioctl(channel_.writeFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-    bool small = known && (ws.ws_col < kColumns || ws.ws_row < kLeastRows);
-    if (small) {
-        if (!tooSmall_ || ws.ws_col != noticeColumns_ || ws.ws_row != noticeRows_) ShowSizeNotice(ws.ws_col, ws.ws_row);
-        tooSmall_ = true;
+    const ScreenPlacement::Change change = placement_.Follow(channel_.Size());
+    if (change.notice) {
+        WriteOut(*change.notice);
+        writer_.Forget();
+        fullRedraw_ = true;
         return;
     }
-    // A terminal of 24 rows gets a screen of 24 (the program lays its screens
-    // out again when told of the change); a larger one shows the screen of 25
-    // centred, the rest of it cleared.
-    const Geometry size{kColumns, known && ws.ws_row < kRows ? kLeastRows : kRows};
-    if (size != size_) {
-        size_ = size;
-        TellOfResize();
-    }
-    const int originColumn = known ? (ws.ws_col - kColumns) / 2 : 0;
-    const int originRow = known ? (ws.ws_row - size_.rows) / 2 : 0;
-    const bool moved = originColumn != originColumn_ || originRow != originRow_;
-    if (moved) {
-        originColumn_ = originColumn;
-        originRow_ = originRow;
-        writer_.SetOrigin(originColumn_, originRow_);
-    }
-    if (tooSmall_ || moved) {
-        tooSmall_ = false;
+    if (change.resized) TellOfResize();
+    if (change.moved) writer_.SetOrigin(placement_.OriginColumn(), placement_.OriginRow());
+    if (change.redraw) {
         fullRedraw_ = true;
         writer_.Forget();
         Redraw();
@@ -328,39 +232,29 @@ void Terminal::CheckSize() {
 void Terminal::TellOfResize() {
     for (InputEvent& e : pending_) {
         if (e.type != InputEvent::Type::Resize) continue;
-        e = InputEvent::Resize(size_.rows);  // one telling is enough: the program reads the size
+        e = InputEvent::Resize(placement_.Size().rows);  // one telling is enough: the program reads the size
         return;
     }
-    pending_.push_back(InputEvent::Resize(size_.rows));
-}
-
-void Terminal::ShowSizeNotice(int columns, int rows) {
-    noticeColumns_ = columns;
-    noticeRows_ = rows;
-    std::string text = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    text += "Tanveron needs a terminal of at least 80 x 24;\r\nthis one is " + std::to_string(columns) + " x " +
-            std::to_string(rows) + ".";
-    WriteOut(text);
-    writer_.Forget();
-    fullRedraw_ = true;
+    pending_.push_back(InputEvent::Resize(placement_.Size().rows));
 }
 
 void Terminal::Redraw() {
-    if (haveWanted_ && !tooSmall_) Present(wanted_);
+    if (haveWanted_ && !placement_.TooSmall()) Present(wanted_);
 }
 
 void Terminal::Present(const CellGrid& grid) {
     wanted_ = grid;
     haveWanted_ = true;
-    if (!active_ || !signals::Active() || closed_ || tooSmall_ || stalled_) return;
+    if (!active_ || !signals::Active() || closed_ || placement_.TooSmall() || stalled_) return;
     // A grid taller than the terminal (drawn before the program took a resize)
     // shows its top rows until the program draws it for the new height.
+    const int rows = placement_.Size().rows;
     CellGrid clipped;
     const CellGrid* next = &grid;
-    if (grid.rows > size_.rows) {
+    if (grid.rows > rows) {
         clipped = grid;
-        clipped.rows = size_.rows;
-        clipped.cursorRow = std::min(clipped.cursorRow, size_.rows);
+        clipped.rows = rows;
+        clipped.cursorRow = std::min(clipped.cursorRow, rows);
         next = &clipped;
     }
     std::string bytes = writer_.Update(fullRedraw_ ? nullptr : &shown_, *next);
@@ -376,13 +270,7 @@ void Terminal::Present(const CellGrid& grid) {
 FrameLink::Output Terminal::OutputState() {
     // A terminal that has gone, or been given back, takes nothing more; nothing is waited for.
     if (closed_ || !active_) return Output::Taken;
-    int queued = 0;
-    if (ioctl(channel_.writeFd, TIOCOUTQ, &queued) == 0 && queued > 0) return Output::Queued;
-    pollfd out{channel_.writeFd, POLLOUT, 0};
-    if (poll(&out, 1, 0) != 1) return Output::Blocked;
-    // A terminal that has gone takes nothing more; nothing is waited for.
-    if (out.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return Output::Taken;
-    return Output::Blocked;
+    return channel_.OutputState();
 }
 
 void Terminal::Bell() {
@@ -407,12 +295,12 @@ void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
         // A click on the size notice means nothing; keys are kept for later,
         // up to kPendingMax events (a paste arrives whole), the rest dropped.
         const bool pointer = e.type == InputEvent::Type::Mouse || e.type == InputEvent::Type::Wheel;
-        if (pointer && tooSmall_) continue;
+        if (pointer && placement_.TooSmall()) continue;
         if (pending_.size() >= kPendingMax) continue;
         InputEvent onScreen = e;
         if (pointer) {  // the terminal's cell as a cell of the centred screen
-            onScreen.column -= originColumn_;
-            onScreen.row -= originRow_;
+            onScreen.column -= placement_.OriginColumn();
+            onScreen.row -= placement_.OriginRow();
         }
         pending_.push_back(onScreen);
     }
@@ -420,20 +308,16 @@ void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
 
 void Terminal::ReadInput() {
     char buffer[4096];
-    ssize_t n = read(channel_.readFd, buffer, sizeof buffer);
-    if (n > 0) {
-        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs()));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        closed_ = true;  // end of input or an error: the terminal has gone
-    }
+    const std::optional<std::size_t> n = channel_.Read(buffer, sizeof buffer);
+    if (!n) closed_ = true;  // end of input or an error: the terminal has gone
+    else if (*n > 0) TakeDecoded(decoder_.Feed(std::string_view(buffer, *n), MonotonicMs()));
 }
 
 // Reads what the terminal has already sent (in the foreground only: a read in
 // the background would stop the program).
 void Terminal::ReadWhatHasArrived() {
     for (int round = 0; round < 64 && !closed_ && signals::Active(); ++round) {
-        pollfd in{channel_.readFd, POLLIN, 0};
-        if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) break;
+        if (!channel_.InputWaiting()) break;
         ReadInput();
     }
     TakeDecoded(decoder_.Check(MonotonicMs()));
@@ -443,7 +327,8 @@ std::optional<InputEvent> Terminal::NextDeliverable() {
     if (pending_.empty()) return std::nullopt;
     // While the terminal is too small only Ctrl+C and a request to end go on.
     const InputEvent::Type first = pending_.front().type;
-    if (tooSmall_ && first != InputEvent::Type::Interrupt && first != InputEvent::Type::End) return std::nullopt;
+    if (placement_.TooSmall() && first != InputEvent::Type::Interrupt && first != InputEvent::Type::End)
+        return std::nullopt;
     InputEvent e = pending_.front();
     pending_.pop_front();
     return e;
@@ -478,9 +363,9 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             if (watch.lookInMs >= 0) wait = wait < 0 ? watch.lookInMs : std::min(wait, watch.lookInMs);
             watchOutput = watch.untilWritable;
         }
-        pollfd fds[3] = {{channel_.readFd, static_cast<short>(reading ? POLLIN : 0), 0},
+        pollfd fds[3] = {{channel_.ReadFd(), static_cast<short>(reading ? POLLIN : 0), 0},
                          {signals::WakeFd(), POLLIN, 0},
-                         {channel_.writeFd, POLLOUT, 0}};
+                         {channel_.WriteFd(), POLLOUT, 0}};
         const nfds_t count = (stalled_ || watchOutput) && reading ? 3 : 2;
         int ready = poll(fds, count, wait);
         if (ready < 0 && errno != EINTR) closed_ = true;
@@ -541,19 +426,14 @@ bool Terminal::CancelRequested() {
     return cancel;
 }
 
-bool Terminal::InputGone() const {
-    pollfd in{channel_.readFd, POLLIN, 0};
-    return poll(&in, 1, 0) > 0 && !(in.revents & POLLIN) && (in.revents & (POLLHUP | POLLERR | POLLNVAL));
-}
-
 WakeSources Terminal::CancelWakeSources() {
     WakeSources sources;
     sources.fds.push_back(signals::WakeFd());
     // A terminal that has gone with nothing left to read would wake the wait
     // at once, again and again: the next Poll finds it gone.
-    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp() && !InputGone();
+    const bool reading = active_ && !closed_ && signals::Active() && !signals::HungUp() && !channel_.InputGone();
     if (reading) {
-        sources.fds.push_back(channel_.readFd);
+        sources.fds.push_back(channel_.ReadFd());
     } else if (active_) {
         sources.recheckMs = kBackgroundCheckMs;
     }

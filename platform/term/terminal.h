@@ -1,14 +1,14 @@
 // The terminal backend: the program's display and keyboard on a real terminal.
-// Raw mode with termios, the alternate screen, only changed cells sent (through
-// the ANSI writer), keys and mouse decoded by the key decoder, terminfo for what
-// the terminal can do, signals that restore the terminal before the program
-// ends or stops (platform/os/signals.h), job control (the terminal is touched only
-// while the program is in the foreground), output that never blocks, frames
-// paced by the terminal's own answers (platform/term/frame_pacer.h), and an 80 x 25
-// screen however large the terminal is (80 x 24 on a terminal of 24 rows).
+// The alternate screen, only changed cells sent (through the ANSI writer), keys
+// and mouse decoded by the key decoder, terminfo for what the terminal can do,
+// signals that restore the terminal before the program ends or stops
+// (platform/os/signals.h), job control (the terminal is touched only while the
+// program is in the foreground), frames paced by the terminal's own answers
+// (platform/term/frame_pacer.h). The descriptors, raw mode and writes that
+// never block are the channel's (platform/term/tty_channel.h); where the
+// 80 x 25 screen stands on a terminal of any size, and the notice on one too
+// small, the placement's (platform/term/screen_placement.h).
 #pragma once
-#include <termios.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -26,6 +26,8 @@
 #include "platform/term/frame_pacer.h"
 #include "platform/term/input.h"
 #include "platform/term/key_decoder.h"
+#include "platform/term/screen_placement.h"
+#include "platform/term/tty_channel.h"
 
 namespace tv {
 
@@ -83,7 +85,7 @@ public:
     void Present(const CellGrid& grid) override;
     void Bell() override;
     bool Monochrome() const override;
-    Geometry Size() const override { return size_; }
+    Geometry Size() const override { return placement_.Size(); }
     // The pace of the frames this terminal is sent.
     FramePacer& Pacer() { return pacer_; }
 
@@ -108,36 +110,24 @@ public:
     int Fd() const { return inFd_; }
 
 private:
-    // How the terminal is reached: a descriptor of the program's own, opened
-    // non-blocking, or (when the terminal cannot be opened again) the given
-    // ones, made non-blocking only while the program has the terminal.
-    struct Channel {
-        int readFd = -1;
-        int writeFd = -1;
-        int ownFd = -1;        // closed with the terminal
-        int sharedFlags = -1;  // the given output descriptor's flags, -1 with an own one
-    };
-    Terminal(int inFd, Channel channel, TerminalDescription description);
+    Terminal(int inFd, int outFd, TerminalDescription description);
 
-    bool InForeground() const;
-    // The input has hung up or failed, and holds nothing more to read.
-    bool InputGone() const;
     void EnterIfForeground();
     void RebuildControlStrings();
+    // Writes through the channel, unless the terminal has gone or output has
+    // stalled.
     void WriteOut(std::string_view bytes);
-    // FrameLink: the output queue is empty (TIOCOUTQ, for a serial line) and
-    // the terminal accepts output without waiting (POLLOUT, for a
-    // pseudo-terminal whose reader has stopped it).
+    // FrameLink: the channel's output state while the program has the terminal.
     Output OutputState() override;
     void ReadArrived() override { ReadWhatHasArrived(); }
     // Reads until the answers still on their way have come (for a bounded
     // time), before the terminal is given back.
     void AwaitAnswers();
     void HandleSignalFlags();
+    // Follows the terminal's size: the notice, a Resize event, the screen moved.
     void CheckSize();
     // Queues a Resize event for the program, at most one at a time.
     void TellOfResize();
-    void ShowSizeNotice(int columns, int rows);
     void Redraw();
     void ReadInput();
     void ReadWhatHasArrived();
@@ -147,10 +137,8 @@ private:
     std::optional<InputEvent> NextDeliverable();
 
     int inFd_;
-    Channel channel_;
+    TtyChannel channel_;
     TerminalDescription description_;
-    termios saved_{};
-    bool savedKnown_ = false;  // taken when the program first has the terminal
     std::string enter_;
     AnsiWriter writer_;
     KeyDecoder decoder_;
@@ -159,11 +147,7 @@ private:
     CellGrid shown_{};   // what the terminal shows, when fullRedraw_ is false
     bool haveWanted_ = false;
     bool fullRedraw_ = true;
-    bool tooSmall_ = false;
-    int noticeColumns_ = 0, noticeRows_ = 0;
-    Geometry size_{};  // the screen the terminal shows
-    // Where the screen stands on a larger terminal: centred.
-    int originColumn_ = 0, originRow_ = 0;
+    ScreenPlacement placement_;
     SteadyClock clock_;
     FramePacer pacer_{clock_, this};
     CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
