@@ -2,9 +2,9 @@
 // key decoder; the process waits in poll() on the terminal and on the pipe
 // through which the signal handlers wake it (platform/os/signals.h), so waiting
 // never spins and a resize or a return from Ctrl+Z wakes it. The terminal is
-// reached through a non-blocking descriptor: a terminal that stops reading
-// holds neither the program nor its handlers, and the program touches the
-// terminal only while it is in the foreground.
+// reached through the channel's non-blocking descriptor (tty_channel.h): a
+// terminal that stops reading holds neither the program nor its handlers, and
+// the program touches the terminal only while it is in the foreground.
 #include "platform/term/terminal.h"
 
 #include <poll.h>
