@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/term/input.h"
+#include "platform/os/input.h"
 #include "platform/term/line_terminal.h"
 
 namespace tv {

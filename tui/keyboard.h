@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "platform/os/clock.h"
+#include "platform/os/input.h"
 #include "platform/term/cell_grid.h"
-#include "platform/term/input.h"
 #include "platform/term/key_decoder.h"
 #include "tui/presenter.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 #include "platform/os/clock.h"
 #include "platform/os/environment.h"
+#include "platform/os/input.h"
 #include "platform/term/caps_lock.h"
 #include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
-#include "platform/term/input.h"
 #include "tui/keyboard.h"
 #include "tui/menu.h"
 #include "tui/screen.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/term/input.h"
-#include "platform/term/key_codes.h"
+#include "platform/charset/key_codes.h"
+#include "platform/os/input.h"
 
 namespace tv {
 

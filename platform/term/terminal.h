@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "platform/os/environment.h"
+#include "platform/os/input.h"
 #include "platform/term/ansi_writer.h"
 #include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
-#include "platform/term/input.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/screen_placement.h"
 #include "platform/term/tty_channel.h"

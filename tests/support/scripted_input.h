@@ -8,8 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/term/input.h"
-#include "platform/term/key_codes.h"
+#include "platform/charset/key_codes.h"
+#include "platform/os/input.h"
 #include "tests/support/fake_clock.h"
 
 namespace tv {

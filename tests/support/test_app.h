@@ -5,10 +5,10 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/environment.h"
+#include "platform/os/input.h"
 #include "platform/term/caps_lock.h"
 #include "platform/term/display.h"
 #include "platform/term/frame_pacer.h"
-#include "platform/term/input.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_display.h"
