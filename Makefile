@@ -125,14 +125,16 @@ screenshots: build docs-deps
 deb-deps:
 	@scripts/install-deps.sh deb
 
-# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
-# source in $(DEB_BUILD)/src (its results land in $(DEB_BUILD)/), then checked
-# by lintian (no error, no warning) and by scripts/test-deb.sh.
+# The Debian package, source and binary, built by dpkg-buildpackage from
+# debian/ in a copy of the source in $(DEB_BUILD)/src (its results land in
+# $(DEB_BUILD)/), then checked by lintian (no error, no warning), by mandoc's
+# checker of the manual pages and by scripts/test-deb.sh.
 deb: deb-deps
 	rm -rf $(DEB_BUILD)
 	scripts/copy-source.sh $(DEB_BUILD)/src
-	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -b -us -uc
+	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
 	lintian --pedantic --display-info --fail-on error,warning $(DEB_BUILD)/tanveron_*.changes
+	mandoc -Tlint docs/tanveron.1 docs/pkzip.1
 	scripts/test-deb.sh $(DEB_BUILD)
 
 # The package built in a fresh buildd chroot that holds only its Build-Depends,

@@ -42,8 +42,9 @@ TEST(InstallLayout, TheProgramsOwnFolderComesFirstAndTheConfiguredOneStandsInFor
 }
 
 TEST(InstallLayout, ARunningProgramFindsItsOwnFolder) {
+    if (!fs::is_symlink("/proc/self/exe")) GTEST_SKIP() << "no /proc here: the configured folder stands in";
     const ProgramPlace place = RunningProgramPlace();
-    ASSERT_FALSE(place.configured) << "this system gives no /proc/self/exe";
+    EXPECT_FALSE(place.configured);
     EXPECT_TRUE(fs::exists(fs::path(place.folder) / "test_platform")) << place.folder;
     EXPECT_EQ(RunningProgramFolder(), place.folder);
 }
