@@ -28,9 +28,7 @@ std::string Beside(std::string_view programFolder, std::string_view relative) {
 
 }  // namespace
 
-std::string ConfiguredProgramFolder() {
-    return TANVERON_CONFIGURED_PROGRAM_FOLDER;
-}
+std::string ConfiguredProgramFolder() { return TANVERON_CONFIGURED_PROGRAM_FOLDER; }
 
 ProgramPlace ProgramPlaceFrom(const std::string& selfLink) {
     std::error_code error;
@@ -39,13 +37,9 @@ ProgramPlace ProgramPlaceFrom(const std::string& selfLink) {
     return {self.parent_path().string(), false};
 }
 
-ProgramPlace RunningProgramPlace() {
-    return ProgramPlaceFrom("/proc/self/exe");
-}
+ProgramPlace RunningProgramPlace() { return ProgramPlaceFrom("/proc/self/exe"); }
 
-std::string RunningProgramFolder() {
-    return RunningProgramPlace().folder;
-}
+std::string RunningProgramFolder() { return RunningProgramPlace().folder; }
 
 std::string HelperFolder(std::string_view programFolder) {
     return Beside(programFolder, TANVERON_HELPERS_FROM_PROGRAM);

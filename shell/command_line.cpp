@@ -106,7 +106,8 @@ constexpr const char* kHelpTextAfterPacket =
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
     "Manual: man tanveron\n"
-    "Report bugs to: " TANVERON_BUG_ADDRESS "\n"
+    "Report bugs to: " TANVERON_BUG_ADDRESS
+    "\n"
     "tanveron home page: <" TANVERON_HOME_PAGE ">\n";
 
 constexpr const char* kVersionText = "tanveron " TANVERON_VERSION

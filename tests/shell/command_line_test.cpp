@@ -179,9 +179,9 @@ TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
 
 TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
     const Outcome o = Read({"--help"});
-    for (const char* wanted : {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run",
-                               "TANVERON_PACKET", "installed packet folder", "working folder", "(no /proc)",
-                               "Report bugs to: "})
+    for (const char* wanted :
+         {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run", "TANVERON_PACKET",
+          "installed packet folder", "working folder", "(no /proc)", "Report bugs to: "})
         EXPECT_NE(o.out.find(wanted), std::string::npos) << "help lacks " << wanted;
 }
 
