@@ -3,15 +3,35 @@
 // folder its executable is in. The installed tree keeps them in libexec/tanveron/
 // and share/tanveron/packet/ beside bin/, so a tree installed under any prefix,
 // or moved elsewhere whole, works; the build tree holds the same layout around
-// its program.
+// its program. Where the system cannot tell the program's folder (no /proc, as
+// in some build chroots and sandboxes), the bin folder the build was configured
+// for stands in for it.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace tv {
 
-// The real folder of the running program's executable (links resolved); empty
-// when the system cannot tell it.
+// The folder the program's own files are found from.
+struct ProgramPlace {
+    std::string folder;
+    // The bin folder the build was configured for, standing in for the
+    // program's own folder, which could not be read.
+    bool configured = false;
+};
+
+// The place told by selfLink, a link to the running executable: the real
+// folder of the file it names, else (no such link, or one that names no
+// absolute path) the configured bin folder.
+ProgramPlace ProgramPlaceFrom(const std::string& selfLink);
+
+// The running program's place, from the system's link to its executable.
+ProgramPlace RunningProgramPlace();
+
+// The bin folder the build was configured for (that of the install prefix).
+std::string ConfiguredProgramFolder();
+
+// The folder of RunningProgramPlace(); never empty.
 std::string RunningProgramFolder();
 
 // The folder of the helper programs that come with the program whose
