@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "record/answer_rule.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 
 #include "dos/text_file.h"
 #include "line/teletype_row.h"
-#include "platform/key_codes.h"
+#include "platform/charset/key_codes.h"
 #include "program/packet_folder.h"
 #include "program/pager_prompts.h"
 #include "text/colour_tags.h"

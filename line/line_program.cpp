@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "line/line_menus.h"
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
 #include "program/questions.h"
 
 namespace tv {

@@ -8,7 +8,7 @@
 
 #include "line/console.h"
 #include "package/application_files.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "program/program_loop.h"
 #include "record/app_record.h"
 

@@ -6,7 +6,7 @@
 // readers throw Interrupted, EndRequested or Disconnected (platform/input.h).
 #pragma once
 #include "package/application_files.h"
-#include "platform/input.h"
+#include "platform/os/input.h"
 #include "record/app_record.h"
 
 namespace tv {

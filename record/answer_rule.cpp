@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/key_codes.h"
+#include "platform/charset/key_codes.h"
 
 namespace tv {
 

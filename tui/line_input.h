@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/caps_lock.h"
-#include "platform/line_edit.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/line_edit.h"
 #include "text/text_limits.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
