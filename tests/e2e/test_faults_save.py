@@ -188,7 +188,7 @@ def test_read_only_application_file_is_not_replaced(with_status, folder):
     s = with_status("/usr/bin/env PATH=/nonexistent", folder=folder)
     open_form_menu(s)
     box = save_and_confirm(s)
-    for line in ["but the application file old-12.APP could", "not be made: the old one is read-only and is",
+    for line in ["but the application file OLD-12.APP could", "not be made: the old one is read-only and is",
                  "left as it was. Please make it writable, then"]:
         assert line in box, box
     assert read(folder, "OLD-12.APP") == b"the application sent last year\r\n"
