@@ -97,6 +97,7 @@ public:
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
+    std::optional<InputEvent> PollSignalled(int timeoutMs) override;
     std::optional<InputEvent> TakeUrgent() override;
     void DiscardPendingKeys() override;
     bool EnableMouse() override;

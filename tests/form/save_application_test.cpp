@@ -298,9 +298,15 @@ TEST_F(SaveTest, WritingNoticeAndWriteErrorAtItsCursor) {
 }
 
 TEST_F(SaveTest, WrittenFileIsShownBrieflyUnderItsNotice) {
+    std::optional<std::uint64_t> noticeShown, boxShown;
+    t.display.onPresent = [&](const CellGrid&) {
+        if (!noticeShown && t.Text(28, 6, 20) == "Writing TANVERON.CFG") noticeShown = t.clock.now;
+        if (!boxShown && t.Char(16, 6) == 0xDA) boxShown = t.clock.now;
+    };
     t.input.Key('x');
     SaveApplication(t.ui, record);
-    EXPECT_EQ(t.clock.slept, TicksToMs(5));
+    ASSERT_TRUE(noticeShown && boxShown);
+    EXPECT_EQ(*boxShown - *noticeShown, TicksToMs(5));
 }
 
 TEST_F(SaveTest, WithoutAPathTheSearchesSaySoAtTheCursor) {
