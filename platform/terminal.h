@@ -38,6 +38,7 @@ struct TerminalClosed : std::runtime_error {
 struct TerminfoEntry {
     bool found = false;
     int colors = -1;                             // -1: not given
+    bool directColour = false;                   // RGB or Tc: the terminal takes direct colour
     std::map<std::string, std::string> strings;  // capability name -> value
 };
 
@@ -61,7 +62,8 @@ struct TerminalDescription {
 // locale is not installed, the name's own ".charset" part.
 std::string LocaleCodeset(const Environment& env);
 
-// Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
+// Decides the description from the environment (TERM, NO_COLOR, COLORTERM,
+// TANVERON_PALETTE, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
