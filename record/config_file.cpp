@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dos/rewrite_in_place.h"
 #include "dos/text_file.h"
 #include "record/field_table.h"
 
@@ -107,6 +108,8 @@ bool WriteRecord(const AppRecord& record, const char* name, TextFile::Links link
 }  // namespace
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
+    // A save cut off while it rewrote the file in place is put right first.
+    FinishInterruptedRewrite(name);
     if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;

@@ -126,10 +126,11 @@ def exit_with_a_failing_save(s):
 
 @pytest.fixture(params=["unprivileged_user", "read_only_mount"])
 def read_only(request, folder):
-    """The folder with the old file, made read-only: by its permissions for a
-    program that runs as nobody (root ignores them; the folder and the file are
-    nobody's then), or by a read-only mount. Yields the program's wrapper and
-    a way to make the folder writable again."""
+    """The folder with the old file, made read-only: the folder and the file
+    by their permissions for a program that runs as nobody (root ignores them;
+    the folder and the file are nobody's then; a writable file in a read-only
+    folder is rewritten in place, test_faults_in_place.py), or by a read-only
+    mount. Yields the program's wrapper and a way to make both writable again."""
     path = os.path.join(folder, "TANVERON.CFG")
     with open(path, "wb") as f:
         f.write(OLD_CFG)
@@ -144,7 +145,12 @@ def read_only(request, folder):
             for p in (folder, path):
                 os.chown(p, 65534, 65534)
         os.chmod(folder, 0o555)
-        yield SETPRIV if as_nobody else "", lambda: os.chmod(folder, 0o755)
+        os.chmod(path, 0o444)
+
+        def make_writable():
+            os.chmod(folder, 0o755)
+            os.chmod(path, 0o644)
+        yield SETPRIV if as_nobody else "", make_writable
 
 
 def test_read_only_folder_refuses_the_save_even_for_root(folder, read_only, with_status):
