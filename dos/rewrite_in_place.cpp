@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "dos/replacement.h"
-#include "platform/host_files.h"
-#include "platform/input_file.h"
-#include "platform/signals.h"
-#include "platform/unique_fd.h"
+#include "platform/os/host_files.h"
+#include "platform/os/input_file.h"
+#include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 

@@ -16,7 +16,7 @@
 
 #include "dos/replacement.h"
 #include "dos/rewrite_in_place.h"
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,7 +29,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/host_files.h"
+#include "platform/os/host_files.h"
 
 namespace tv {
 

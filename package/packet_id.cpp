@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
 #include "record/app_record.h"
 
 namespace tv {

@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/display.h"
+#include "platform/term/display.h"
 
 namespace tv {
 
