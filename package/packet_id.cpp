@@ -39,9 +39,9 @@ PacketIdCheck CheckPacketId(std::string_view id) {
     if (IsUnanswered(id)) return {PacketIdProblem::NoAnswer};
     if (id.size() > kBaseNameMax) return {PacketIdProblem::TooLong};
     for (char c : id) {
-        // On this host a file name holds such a character in UTF-8, and an
-        // archive keeps the name's bytes as they are: unpacked under DOS, the
-        // file would be named with other characters.
+        // On this host a file name holds such a character in UTF-8, and ARJ
+        // keeps a name's bytes as they are: unpacked under DOS, the file may
+        // be named with other characters.
         if (static_cast<unsigned char>(c) > 0x7F) return {PacketIdProblem::NotAscii, c};
         if (!IsNameCharacter(c)) return {PacketIdProblem::Character, c};
     }

@@ -11,7 +11,7 @@ enum class PacketIdProblem {
     NoAnswer,    // empty, blanks only, or the mask of a field never answered
     TooLong,     // more than the 8 characters of a DOS base name
     Character,   // a character a DOS file name cannot hold
-    NotAscii,    // a CP437 character above 127, which the files' names would not carry to DOS as it is
+    NotAscii,    // a CP437 character above 127, which a name may not carry to DOS as it is
     Option,      // begins with "-", which an archiver reads as an option
     FileList,    // begins with "@" (PKZIP) or "!" (ARJ): a list of files to an archiver
     DeviceName,  // the name of a DOS device (CON, NUL, COM1, CLOCK$ ...)

@@ -22,7 +22,7 @@ std::vector<NoticeLine> IdProblem(const PacketIdCheck& check, const std::string&
                     {"cannot hold. Please change it in the"}};
         case PacketIdProblem::NotAscii:
             return {{"packet ID holds \"", character, "\", which the network's DOS"},
-                    {"tools would misread. Please change it in the"}};
+                    {"tools may misread. Please change it in the"}};
         case PacketIdProblem::Option:
             return {{"packet ID begins with \"", character, "\", which an archiver"},
                     {"reads as an option. Please change it in the"}};

@@ -30,7 +30,7 @@ def reason(packet_id):
         return ["packet ID is longer than the 8 characters of", "a DOS file name. Please change it in the"]
     bad = [c for c in packet_id if not (c.isascii() and (c.isalnum() or c in "!#$%&'()-@^_{}~`"))]
     if bad and not bad[0].isascii():
-        return ['packet ID holds "%s", which the network\'s DOS' % bad[0], "tools would misread. Please change it in the"]
+        return ['packet ID holds "%s", which the network\'s DOS' % bad[0], "tools may misread. Please change it in the"]
     if bad:
         return ['packet ID holds "%s", which a DOS file name' % bad[0], "cannot hold. Please change it in the"]
     if packet_id[0] == "-":

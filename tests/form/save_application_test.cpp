@@ -168,7 +168,7 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     };
     const auto notAscii = [](const std::string& c) {
         return Reason{"packet ID holds \"" + c + "\", which the network's DOS",
-                      "tools would misread. Please change it in the"};
+                      "tools may misread. Please change it in the"};
     };
     const auto option = [](char c) {
         return Reason{std::string("packet ID begins with \"") + c + "\", which an archiver",
