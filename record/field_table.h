@@ -92,6 +92,13 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
     {&AppRecord::spare, 28, "", Form::None, "", "", "", CaseRule::AsTyped, false, 0},
 }};
 
+// How many field lines the configuration files of the program's earlier
+// versions hold, oldest first, for each version whose form had fewer answers:
+// such a file still reads, its fields from their lines and the fields it has
+// no line for left as they were. Each field added takes the next line, so an
+// older file holds the first of today's field lines.
+inline constexpr std::array<std::size_t, 0> kOlderFileFields = {};
+
 // The keys an application's JSON has beside the answers: where it was read
 // from, the application file or the archive and the member in it.
 inline constexpr std::string_view kJsonFileKey = "file";
