@@ -138,9 +138,8 @@ TEST(AnswerFileTest, AnApplicationFileGivesEveryAnswerOnItsLine) {
 
 TEST(AnswerFileTest, BytesThatAreNeitherSayWhy) {
     EXPECT_EQ(ProblemsIn(ReadAnswerFile("city=Lanternfield\n")),
-              std::vector<std::string>{
-                  "0: not an application: " + test::LinesExpected(1) +
-                  ", nor JSON (which begins with \"{\" or \"[\")"});
+              std::vector<std::string>{"0: not an application: " + test::LinesExpected(1) +
+                                       ", nor JSON (which begins with \"{\" or \"[\")"});
     EXPECT_EQ(ProblemsIn(ReadAnswerFile("")).size(), 1u);
 }
 

@@ -19,7 +19,9 @@ inline std::size_t SpareLine() {
 }
 
 // As many field lines as the file has, each the same text.
-inline std::vector<std::string> FieldLines(const std::string& text) { return std::vector<std::string>(kRecordFields, text); }
+inline std::vector<std::string> FieldLines(const std::string& text) {
+    return std::vector<std::string>(kRecordFields, text);
+}
 
 inline const std::vector<std::string>& ConfigHeader() {
     static const std::vector<std::string> lines = {

@@ -56,12 +56,8 @@ const char* CaseRuleName(tv::CaseRule rule) {
 }
 
 nlohmann::json FieldAsJson(const tv::RecordField& field) {
-    return {{"key", field.jsonKey},
-            {"line", field.line},
-            {"mask", AsLatin1(tv::MaskOf(field))},
-            {"form", FormName(field.form)},
-            {"label", tv::LabelOf(field)},
-            {"caseRule", CaseRuleName(field.caseRule)},
+    return {{"key", field.jsonKey},         {"line", field.line},          {"mask", AsLatin1(tv::MaskOf(field))},
+            {"form", FormName(field.form)}, {"label", tv::LabelOf(field)}, {"caseRule", CaseRuleName(field.caseRule)},
             {"maxLength", field.maxLength}};
 }
 
@@ -74,12 +70,9 @@ int main() {
     for (const tv::RecordField* field : tv::FieldsInFileOrder()) fields.push_back(FieldAsJson(*field));
     nlohmann::json answers = nlohmann::json::array();
     for (const tv::RecordField& field : tv::Answers()) answers.push_back(field.jsonKey);
-    const nlohmann::json layout = {{"header", header},
-                                   {"closing", tv::ConfigClosingLine()},
-                                   {"fields", fields},
-                                   {"answers", answers},
-                                   {"lines", tv::kConfigLines},
-                                   {"olderFileFields", tv::kOlderFileFields},
+    const nlohmann::json layout = {{"header", header},          {"closing", tv::ConfigClosingLine()},
+                                   {"fields", fields},          {"answers", answers},
+                                   {"lines", tv::kConfigLines}, {"olderFileFields", tv::kOlderFileFields},
                                    {"lineMax", tv::kLineMax}};
     std::puts(layout.dump(2).c_str());
     return 0;
