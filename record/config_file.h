@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "record/app_record.h"
+#include "record/field_table.h"
 
 namespace tv {
 
