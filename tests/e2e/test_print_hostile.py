@@ -21,7 +21,7 @@ from harness.waiting import wait_until
 ARJ = "/usr/bin/arj"
 ESCAPES = b"\x1b[2J\x1b]0;owned\x07\x1b[41m"
 FORGED_LINE = "  Applying SysOp's Name:      Forged"
-LABEL_LINES = 18
+LABEL_LINES = len(layout.ANSWER_KEYS)  # one a line under each name
 need_arj = pytest.mark.skipif(not os.path.exists(ARJ), reason="needs " + ARJ)
 
 
