@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 
 namespace tv {
 

@@ -13,9 +13,9 @@
 #include <fstream>
 
 #include "dos/command.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
-#include "tests/support/probes.h"
 #include "tests/support/test_app.h"
 
 namespace tv {

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "form/save_application.h"
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
-#include "tests/support/probes.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 

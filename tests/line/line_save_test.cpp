@@ -9,7 +9,7 @@
 
 #include "line/line_save.h"
 #include "tests/line/scripted_lines.h"
-#include "tests/support/probes.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "package/application_files.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
-#include "tests/support/probes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
 // The screen's grid as it stands, drawn but not yet presented, for the tests.
 #pragma once
-#include "platform/cell_grid.h"
+#include "platform/term/cell_grid.h"
 #include "tui/screen.h"
 
 namespace tv {
