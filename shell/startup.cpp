@@ -56,10 +56,9 @@ void FullScreenFrontEnd::Begin() {
 }
 
 void FullScreenFrontEnd::SayReadError() {
-    Screen& s = ui_.screen;
-    s.SetColour({Colour::BrightRed, Colour::Black});
-    PrintLineAt(s, {16, 12}, kConfigReadError);
-    s.Delay(55);
+    ui_.screen.SetColour({Colour::BrightRed, Colour::Black});
+    PrintLineAt(ui_.screen, {16, 12}, kConfigReadError);
+    ui_.keyboard.Delay(55);
 }
 
 bool FullScreenFrontEnd::AskRestore() {

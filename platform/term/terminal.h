@@ -35,6 +35,7 @@ namespace tv {
 struct TerminfoEntry {
     bool found = false;
     int colors = -1;                             // -1: not given
+    bool directColour = false;                   // RGB or Tc: the terminal takes direct colour
     std::map<std::string, std::string> strings;  // capability name -> value
 };
 
@@ -57,7 +58,8 @@ struct TerminalDescription {
 // milliseconds: ESCDELAY, or 25.
 int EscapeDelay(const Environment& env);
 
-// Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
+// Decides the description from the environment (TERM, NO_COLOR, COLORTERM,
+// TANVERON_PALETTE, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
@@ -90,6 +92,7 @@ public:
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
+    std::optional<InputEvent> PollSignalled(int timeoutMs) override;
     std::optional<InputEvent> TakeUrgent() override;
     void DiscardPendingKeys() override;
     bool EnableMouse() override;

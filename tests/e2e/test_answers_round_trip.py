@@ -7,6 +7,7 @@ import json
 import os
 import subprocess
 
+from harness import config_layout as layout
 from harness import screens
 from harness.faults import cfg_bytes, leave_without_saving, open_form_menu, operator_name_shown, read, \
     sample_fields, save_and_confirm
@@ -28,14 +29,15 @@ def test_the_glyph_of_a_line_end_typed_into_a_form_keeps_every_field_in_place(wi
     save_and_confirm(s)
     leave_without_saving(s)
     saved = fields[:]
-    saved[0] = b"AB"
+    saved[layout.index_of("sysopName")] = b"AB"
     assert read(s.folder, "TANVERON.CFG") == cfg_bytes(saved)
 
     again = with_status("/usr/bin/env PATH=/nonexistent", folder=s.folder)
     open_form_menu(again)
     operator_name_shown(again, "AB")
     screens.open_operator_form(again, from_main_menu=False)
-    assert "nl-field-1" in again.rows()[12], "the Voice Phone is still the Voice Phone:\n" + again.text()
+    voice = "nl-field-%d" % layout.index_of("voicePhone")
+    assert voice in again.rows()[12], "the Voice Phone is still the Voice Phone:\n" + again.text()
     screens.close_form(again)
     leave_without_saving(again)
 
@@ -66,8 +68,8 @@ def long_answers_cfg():
     """An application whose features hold 121 characters, a tab and CP437
     letters: as much as the program reads from a line of the file."""
     fields = [field.upper() for field in sample_fields("long")]  # as the forms that upper-case store them
-    fields[17] = ("\u00e9\t" + "x" * 119).encode("cp437")
-    fields[18] = b"y" * 121
+    fields[layout.index_of("features1")] = ("\u00e9\t" + "x" * 119).encode("cp437")
+    fields[layout.index_of("features2")] = b"y" * 121
     return cfg_bytes(fields)
 
 
