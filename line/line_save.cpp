@@ -43,7 +43,7 @@ SaveOutcome SaveInLineMode(LineConsole& console, const Environment& env, const A
     console.Blank();
     for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
     console.Blank();
-    console.Ask(std::string(kSaveBoxClosing) + " ");
+    console.Ask(kPressEnter);
     return outcome;
 }
 

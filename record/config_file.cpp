@@ -186,8 +186,8 @@ bool DifferFromSaved(const AppRecord& record) {
     return false;
 }
 
-void KeepInterruptedAnswers(const AppRecord& record) {
-    if (DifferFromSaved(record)) WriteKeptAnswers(record);
+bool KeepInterruptedAnswers(const AppRecord& record) {
+    return DifferFromSaved(record) && WriteKeptAnswers(record);
 }
 
 }  // namespace tv
