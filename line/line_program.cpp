@@ -89,7 +89,7 @@ LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const Line
             firstRun = false;
         } while (!ExitQuestionEndsRun(console, record, saveRecord));
     } catch (const LineEndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
+        if (end.signal != SIGINT) KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
         return {.status = 128 + end.signal, .endSignal = end.signal};
     } catch (const LineClosed&) {
         KeepInterruptedAnswers(record);  // the input ended before the end: as a hang-up

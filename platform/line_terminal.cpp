@@ -5,6 +5,7 @@
 #include "platform/line_terminal.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -97,11 +98,32 @@ LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile)
       outFd_(outFd),
       profile_(profile),
       inputCharset_(InputCharsetFor(profile.glyphs)),
-      inputIsTerminal_(isatty(inFd) == 1) {}
+      inputIsTerminal_(isatty(inFd) == 1) {
+    if (inputIsTerminal_ && tcgetattr(inFd_, &saved_) == 0) {
+        quitDisabled_ = true;
+        signals::SetTerminal(inFd_, saved_, -1);
+        signals::SetRestoreBytes("");
+        DisableQuit();
+    }
+}
 
 LineTerminal::~LineTerminal() {
     Flush();
+    if (quitDisabled_ && signals::Active()) {
+        signals::SetActive(false);
+        tcsetattr(inFd_, TCSANOW, &saved_);
+    }
     signals::Uninstall();
+}
+
+// Ctrl+\ is a character of the line, as it is a key on the full screen, not
+// the quit signal that would end the program at once; the terminal's other
+// settings stay as they were found, and the handlers put this one back.
+void LineTerminal::DisableQuit() {
+    if (!quitDisabled_ || !signals::InForeground(inFd_)) return;
+    termios quiet = saved_;
+    quiet.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (tcsetattr(inFd_, TCSANOW, &quiet) == 0) signals::SetActive(true);
 }
 
 void LineTerminal::Print(std::string_view cp437) {
@@ -146,7 +168,10 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
         splitter_.DropUnended();  // the line being typed goes, as the terminal drops it
         return LineEvent::Interrupt();
     }
-    if (events.continued) return LineEvent::Resumed();
+    if (events.continued) {
+        DisableQuit();  // the stop gave the terminal back as it was found
+        return LineEvent::Resumed();
+    }
     return std::nullopt;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <termios.h>
+
 #include "platform/ansi_writer.h"
 #include "platform/environment.h"
 #include "platform/key_decoder.h"
@@ -119,6 +121,7 @@ private:
     std::optional<LineEvent> TakeSignalEvent();
     std::optional<LineEvent> TakeLine();
     void ReadMore();
+    void DisableQuit();
 
     int inFd_;
     int outFd_;
@@ -130,6 +133,8 @@ private:
     bool inputEnded_ = false;
     bool outputGone_ = false;
     bool endDelivered_ = false;
+    bool quitDisabled_ = false;  // the input is a terminal whose settings are saved_
+    termios saved_{};
 };
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dos/text_file.h"
+#include "platform/signals.h"
 #include "record/field_table.h"
 
 namespace tv {
@@ -154,6 +155,9 @@ bool DifferFromSaved(const AppRecord& record) {
 }
 
 void KeepInterruptedAnswers(const AppRecord& record) {
+    // The end the request asked for waits while the answers are written and
+    // flushed, on a slow disk too.
+    const signals::KeepingAnswers keeping;
     if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 

@@ -111,7 +111,7 @@ int RunProgram(Services& ui) {
             firstRun = false;
         } while (!ExitQuestionEndsRun(ui, record));
     } catch (const EndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
+        if (end.signal != SIGINT) KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
         throw;
     } catch (const TerminalClosed&) {
         KeepInterruptedAnswers(record);  // the line dropped
