@@ -204,6 +204,7 @@ int Save(const AppRecord& record, const Environment& env, const Messages& messag
     }
     std::string said = PlainLines(SaveNotice(outcome, record.qwkId));
     if (outcome.result == SaveResult::Copied) said += "It was not packed: no archiver was found.\n";
+    if (!outcome.packProblem.empty()) messages.Say(PackProblemLine(outcome));
     // The status says what the save made, whether or not it could be told.
     WriteOut(out, said, messages);
     return FileToForwardMade(outcome.result) ? kSaved : kNotSaved;

@@ -5,6 +5,7 @@
 
 #include "line/line_output.h"
 #include "package/save_notice.h"
+#include "platform/cp437.h"
 
 namespace tv {
 
@@ -45,6 +46,7 @@ SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const Ap
     }
     console.Blank();
     for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
+    if (!outcome.packProblem.empty()) console.Say(Utf8ToCp437(PackProblemLine(outcome)));
     console.Blank();
     console.Ask(std::string(kSaveBoxClosing) + " ");
     return outcome.result;

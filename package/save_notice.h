@@ -37,6 +37,10 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
 // pieces show parts of the check and of the id.
 std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id);
 
+// Why the archive was not made, as the system said it (host text, for a line
+// of its own after the notice); empty when it said nothing.
+std::string PackProblemLine(const SaveOutcome& outcome);
+
 // The line's text as it stands: every piece's bytes, one after the other.
 std::string TextOf(const NoticeLine& line);
 

@@ -129,9 +129,9 @@ bool WriteConfig(const AppRecord& record, const char* name) {
     return WriteRecord(record, name, TextFile::Links::Follow);
 }
 
-bool ReadKeptAnswers(AppRecord& record) {
+bool ReadKeptAnswers(AppRecord& record, const char* name) {
     TextFile file;
-    if (!OpenTextFile(file, kInterruptedName, TextFile::Mode::Read, TextFile::Links::Never)) return false;
+    if (!OpenTextFile(file, name, TextFile::Mode::Read, TextFile::Links::Never)) return false;
     ReadNoFurtherThan(file, kReadLimit);
     AppRecord kept = record;
     const LinesRead read = ReadAllLines(file, kept);

@@ -17,6 +17,7 @@
 #include "batch/save_command.h"
 #include "line/line_program.h"
 #include "line/line_save.h"
+#include "package/killed_run.h"
 #include "platform/caps_lock.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -125,6 +126,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tanveron: another tanveron (process %ld) is running in this folder\n",
                          static_cast<long>(lock.Holder()));
         else std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
+        return 1;
+    }
+    // Holding the lock, the program knows that what a killed run left is no
+    // one's any more.
+    if (lock.Result() == tv::FolderLock::Outcome::Taken) tv::CleanUpAfterAKilledRun();
+    if (lock.Result() == tv::FolderLock::Outcome::Refused) {
+        std::fprintf(stderr,
+                     "tanveron: this folder can be neither read nor written, so it cannot be locked against "
+                     "another tanveron (%s)\n",
+                     lock.Problem().c_str());
         return 1;
     }
     if (answers) {
