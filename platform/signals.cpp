@@ -297,8 +297,8 @@ void Uninstall() {
     Blocked block;
     for (int i = 0; i < handledCount; ++i) sigaction(handled[i].sig, &handled[i].old, nullptr);
     handledCount = 0;
-    if (coreLimitLowered) setrlimit(RLIMIT_CORE, &inheritedCore);
-    coreLimitLowered = 0;
+    // The core file limit stays at none: the program may still end by the
+    // signal that asked it to, with the answers in its memory.
     close(shared.pipeRead);
     close(shared.pipeWrite);
     shared.pipeRead = shared.pipeWrite = -1;
