@@ -12,7 +12,7 @@
 #include "platform/input_file.h"
 #include "platform/terminal.h"
 #include "reader/archive_members.h"
-#include "reader/printed_text.h"
+#include "platform/printed_text.h"
 #include "record/application_file.h"
 #include "record/field_table.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/install_layout.h"
+#include "platform/printed_text.h"
 
 namespace tv {
 
@@ -113,7 +114,7 @@ int UsageError(std::FILE* err, const std::string& problem) {
                  "Usage: %s [-C DIR] [--line] | --print [--json] FILE...\n"
                  "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                  "Try '%s --help' for more information.\n",
-                 kProgram, problem.c_str(), kProgram, kProgram);
+                 kProgram, PrintableName(problem).c_str(), kProgram, kProgram);
     return kExitUsage;
 }
 
@@ -130,6 +131,7 @@ int Print(std::FILE* out, std::FILE* err, const std::string& text) {
 std::string HelpText() {
     std::string folder = InstalledPacketFolder(RunningProgramFolder());
     if (folder.empty()) folder = "not known: the program cannot tell where it is";
+    else folder = PrintableName(folder);
     return kHelpText + folder + kHelpTextAfterPacket;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/environment.h"
 #include "platform/folder_lock.h"
 #include "platform/line_terminal.h"
+#include "platform/printed_text.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     std::optional<tv::AnswerInput> answers;
     if (line.save) answers = tv::ReadAnswerInput(*line.save, stdin);
     if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
-        std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", line.directory.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", tv::PrintableName(line.directory).c_str(),
+                     std::strerror(errno));
         return tv::kExitUsage;
     }
     if (line.print) return tv::RunApplicationReader(line.files, line.json);

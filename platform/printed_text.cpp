@@ -1,8 +1,10 @@
 // Both forms go through the glyphs of the screens' writer, so a byte looks the
 // same on a form and in the reader's output.
-#include "reader/printed_text.h"
+#include "platform/printed_text.h"
 
 #include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/terminal.h"
 
 namespace tv {
 
@@ -38,5 +40,10 @@ std::string PrintableText(std::string_view utf8, const OutputProfile& profile) {
 }
 
 std::string PrintableAnswer(std::string_view cp437, const OutputProfile& profile) { return GlyphsOf(cp437, profile); }
+
+std::string PrintableName(std::string_view utf8) {
+    const Environment env = Environment::FromProcess(0, nullptr);
+    return PrintableText(utf8, TextProfile(env, LocaleCodeset(env)));
+}
 
 }  // namespace tv

@@ -1,4 +1,6 @@
-// Text as the reader prints it, in the character set its output takes: every
+// Text as the program prints it beside the screen (the reader's output, the
+// messages on standard error, the help), in the character set its output
+// takes: every
 // character shown, as itself or as the look-alike the screens use, and none
 // that a terminal acts on (no control, no line end, no escape sequence)
 // written raw, so that a name or an answer can neither move the cursor, paint
@@ -19,5 +21,9 @@ namespace tv {
 std::string PrintableText(std::string_view utf8, const OutputProfile& profile);
 // CP437 text (an answer), byte by byte as the screens show it.
 std::string PrintableAnswer(std::string_view cp437, const OutputProfile& profile);
+// A name, a path or an argument in a message of the program (UTF-8, one
+// line), shown as PrintableText shows it in the character set of this
+// process's locale and terminal.
+std::string PrintableName(std::string_view utf8);
 
 }  // namespace tv
