@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "dos/command_detail.h"
@@ -137,7 +138,11 @@ public:
     bool Start(const std::string& host) {
         command::ProgramOutput shown(sink_);
         SpawnRequest request;
-        request.path = host;
+        // A program found in the current folder (PATH's empty element) is
+        // started from where it was found, wherever it runs.
+        request.path = command_.workingFolder.empty() || host.front() == '/'
+                           ? host
+                           : std::filesystem::absolute(host).lexically_normal().string();
         request.argv = ArgumentVector(host, command_);
         request.envp = env_.ToEnvp();
         request.stdoutFd = stdoutFd_;

@@ -193,15 +193,14 @@ private:
         const auto appHost = FindHostName(outcome_.appFileName);
         if (!appHost) return false;
         const std::optional<std::string> existing = FindHostName(archiver.archiveName);
-        const std::string target = HostNameForNew(archiver.archiveName);
         struct stat old {};
         if (existing && ::stat(existing->c_str(), &old) != 0) return FailsWithError(*existing);
-        const PrivateWork work(CreatePrivateFolderBeside(target));
-        if (work.folder.empty()) return FailsWithError("no folder could be made beside " + target);
+        const PrivateWork work(CreatePrivateFolderBeside(HostNameForNew(archiver.archiveName)));
+        if (work.folder.empty()) return FailsWithError("no folder could be made for " + Cp437ToUtf8(archiver.archiveName));
         const std::string madeApp = work.folder + "/" + LeafOf(*appHost);
-        const std::string made = work.folder + "/" + LeafOf(target);
         if (!CopyAsNewFile(*appHost, madeApp, config_.mode)) return FailsWithError(madeApp);
-        if (existing && !CopyAsNewFile(*existing, made, old.st_mode)) return FailsWithError(made);
+        if (existing && !CopyAsNewFile(*existing, work.folder + "/" + LeafOf(*existing), old.st_mode))
+            return FailsWithError(work.folder + "/" + LeafOf(*existing));
         ParsedCommand command = ParseCommandLine(archiver.commandLine);
         command.programPath = archiver.programPath;
         command.workingFolder = work.folder;
@@ -216,6 +215,12 @@ private:
             return FailsWithError(archiver.programPath + " could not be started");
         }
         if (!run.Succeeded()) return run.cancelled ? false : Fails(ArchiverEnd(run));
+        // The archive as the archiver named it; it takes the place of the one
+        // there, or that name when there was none.
+        const std::vector<std::string> named = EntriesNamed(work.folder, Cp437NameToUtf8(archiver.archiveName));
+        if (named.empty()) return Fails("the archiver made no " + Cp437ToUtf8(archiver.archiveName));
+        const std::string made = work.folder + "/" + named.front();
+        const std::string target = existing ? *existing : named.front();
         if (!IsRegularEntry(made) || !ArchiveHolds(archiver.format, made, outcome_.appFileName, config_.bytes))
             return Fails("the archive made does not hold " + Cp437ToUtf8(outcome_.appFileName) + " as written");
         const mode_t mode = existing ? old.st_mode & 07777 : FileMode(made) & 07777 & (config_.mode | ~0666u);
