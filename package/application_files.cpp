@@ -196,7 +196,8 @@ private:
         struct stat old {};
         if (existing && ::stat(existing->c_str(), &old) != 0) return FailsWithError(*existing);
         const PrivateWork work(CreatePrivateFolderBeside(HostNameForNew(archiver.archiveName)));
-        if (work.folder.empty()) return FailsWithError("no folder could be made for " + Cp437ToUtf8(archiver.archiveName));
+        if (work.folder.empty())
+            return FailsWithError("no folder could be made for " + Cp437ToUtf8(archiver.archiveName));
         const std::string madeApp = work.folder + "/" + LeafOf(*appHost);
         if (!CopyAsNewFile(*appHost, madeApp, config_.mode)) return FailsWithError(madeApp);
         if (existing && !CopyAsNewFile(*existing, work.folder + "/" + LeafOf(*existing), old.st_mode))

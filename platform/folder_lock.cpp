@@ -11,15 +11,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <optional>
-#include <vector>
-#include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tv {
 
@@ -136,7 +136,8 @@ void FolderLock::TakeLockFile(const std::string& folder, bool needed) {
     const std::string path = folder + "/" + kLockFileName;
     const int create = needed ? O_CREAT : 0;
     fileFd_ = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | create, S_IWUSR);
-    struct stat st {}, folderStat{};
+    struct stat st {
+    }, folderStat{};
     if (fileFd_ >= 0 && (::fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fileFd_);
         fileFd_ = -1;

@@ -226,8 +226,9 @@ int KeyDecoder::HoldMs() const {
     // ESC [ alone may be Alt+[, but it is also how every reply of the
     // terminal to the program's requests begins.
     if (repliesAwaited_ && pending_.size() == 1 && pending_[0] == kEsc) return kReplyHoldMs;
-    const bool begunReply = pending_.size() >= 2 && pending_[0] == kEsc &&
-                            (pending_[1] == '[' || (pending_.size() >= 3 && (pending_[1] == ']' || pending_[1] == 'P')));
+    const bool begunReply =
+        pending_.size() >= 2 && pending_[0] == kEsc &&
+        (pending_[1] == '[' || (pending_.size() >= 3 && (pending_[1] == ']' || pending_[1] == 'P')));
     return begunReply ? kReplyHoldMs : escapeDelayMs_;
 }
 
@@ -372,7 +373,7 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& out, bool final) {
     if (second == 'O') return DecodeSs3(out, final);
     if ((second == ']' || second == 'P') && pending_.size() > 2) return DecodeString(final);
     if ((second == ']' || second == 'P') && !final) return 0;  // Alt+] or Alt+P, or a string begun
-    if (second == kEsc) {  // Escape pressed twice
+    if (second == kEsc) {                                      // Escape pressed twice
         out.push_back(InputEvent::Key(keys::kEscape));
         return 1;
     }

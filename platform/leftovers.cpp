@@ -25,8 +25,8 @@ namespace {
 constexpr int kSlots = 8;
 constexpr std::size_t kLeafKept = 200;  // of the name beside, so the whole name fits a file system's limit
 constexpr std::size_t kRandomPart = 6;
-constexpr int kFolderDepth = 1;         // folders inside a private folder that are emptied too
-constexpr int kRemovalAttempts = 50;    // a program still writing into a folder as it is ended
+constexpr int kFolderDepth = 1;       // folders inside a private folder that are emptied too
+constexpr int kRemovalAttempts = 50;  // a program still writing into a folder as it is ended
 constexpr int kRemovalRetryMs = 10;
 
 struct Slot {
@@ -68,9 +68,7 @@ void RemoveFolderAt(int dirFd, const char* path) {
     }
 }
 
-bool IsRandomCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool IsRandomCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
@@ -175,7 +173,8 @@ bool RemoveTemporary(const TemporaryEntry& entry) {
     // Opened without following a link, and unlinked only while the entry is
     // still the regular file that was opened.
     const UniqueFd file(::open(entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat opened {}, now{};
+    struct stat opened {
+    }, now{};
     if (!file.Valid() || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
     if (::lstat(entry.name.c_str(), &now) != 0 || now.st_ino != opened.st_ino || now.st_dev != opened.st_dev)
         return false;

@@ -5,8 +5,8 @@
 #include "platform/line_terminal.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>

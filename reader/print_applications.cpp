@@ -10,9 +10,9 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/input_file.h"
+#include "platform/printed_text.h"
 #include "platform/terminal.h"
 #include "reader/archive_members.h"
-#include "platform/printed_text.h"
 #include "record/application_file.h"
 #include "record/field_table.h"
 

@@ -253,8 +253,8 @@ TEST(KeyDecoder, RepliesAreNeverKeysHoweverTheyArrive) {
 }
 
 TEST(KeyDecoder, AReplyCutOffIsDroppedOnceItsTimeIsUp) {
-    for (const std::string& begun :
-         {std::string("\x1b]11;rgb:00"), std::string("\x1b[?6"), std::string("\x1bP1$r"), "\x1b]2;" + std::string(600, 'x')}) {
+    for (const std::string& begun : {std::string("\x1b]11;rgb:00"), std::string("\x1b[?6"), std::string("\x1bP1$r"),
+                                     "\x1b]2;" + std::string(600, 'x')}) {
         KeyDecoder decoder;
         EXPECT_EQ(Describe(decoder.Feed(begun, 1000)), "(nothing)");
         EXPECT_EQ(decoder.MsUntilDeadline(1000), KeyDecoder::kReplyHoldMs);

@@ -113,7 +113,9 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
 // An argument holding escapes, line ends or C1 controls is said with the
 // look-alikes the reader shows, never as bytes a terminal acts on.
 TEST(CommandLineTest, AnArgumentIsSaidWithoutTheControlsItHolds) {
-    for (std::string_view argument : {"X\x1b]0;PWN\x07", "two\nlines", "csi\xc2\x9b" "2J"}) {
+    for (std::string_view argument : {"X\x1b]0;PWN\x07", "two\nlines",
+                                      "csi\xc2\x9b"
+                                      "2J"}) {
         const Outcome o = Read({argument});
         EXPECT_EQ(o.status, kExitUsage);
         const std::string firstLine = o.err.substr(0, o.err.find('\n'));
