@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "platform/leftovers.h"
-#include "platform/signals.h"
-#include "platform/unique_fd.h"
+#include "platform/os/leftovers.h"
+#include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 

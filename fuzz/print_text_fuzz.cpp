@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"
 #include "text/expand_text.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.parameters = {"tanveron", "one"};
     env.Set("SYSOP", "Bob <red>");
     display.monochrome = (data[0] & 1) != 0;
-    tv::Screen screen(display, pacer, clock, env);
+    tv::Screen screen(display, pacer, env);
     screen.DetectDisplay();
     screen.SetColour({static_cast<tv::Colour>(data[0] >> 4), static_cast<tv::Colour>(data[1] & 7)});
     screen.Locate(1 + data[1] % 80, 1 + data[2] % 25);

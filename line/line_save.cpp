@@ -5,7 +5,7 @@
 
 #include "line/line_output.h"
 #include "package/save_notice.h"
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 namespace tv {
 

@@ -12,11 +12,10 @@
 #include <cstring>
 
 #include "dos/replacement.h"
-#include "platform/cp437.h"
-#include "platform/unique_fd.h"
-
-#include "platform/host_files.h"
-#include "platform/input_file.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/input_file.h"
+#include "platform/os/unique_fd.h"
 #include "record/config_file.h"
 
 namespace tv {

@@ -11,8 +11,8 @@
 #include "dos/command.h"
 #include "package/archiver.h"
 #include "package/packet_id.h"
-#include "platform/environment.h"
-#include "platform/process.h"
+#include "platform/os/environment.h"
+#include "platform/os/process.h"
 #include "record/app_record.h"
 #include "text/output_sink.h"
 
@@ -45,7 +45,7 @@ struct SaveStep {
 struct SaveOutcome {
     SaveResult result = SaveResult::ConfigNotWritten;
     PacketIdCheck packetId;
-    std::string appFileName;           // the packet id with ".APP"
+    std::string appFileName;           // the id's file with ".APP" (AppFileNameOf)
     std::optional<Archiver> archiver;  // the archiver found, if any
     SaveStep search;                   // looking for the archivers
     SaveStep copy;                     // COPY to the application file

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "platform/ascii_case.h"
-#include "platform/host_files.h"
-#include "platform/leftovers.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/os/host_files.h"
+#include "platform/os/leftovers.h"
 #include "record/config_file.h"
 
 namespace tv {

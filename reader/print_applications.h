@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 #include "record/app_record.h"
 
 namespace tv {
@@ -22,7 +22,7 @@ struct NamedApplication {
 // The answers as text: the name (FILE, or ARCHIVE:MEMBER), then one line per
 // answer, the form's label and the value, a mask shown as "(not answered)"; a
 // blank line between applications. Names and answers are shown in the
-// profile's glyphs, never a byte the terminal would act on (platform/printed_text.h).
+// profile's glyphs, never a byte the terminal would act on (platform/charset/printed_text.h).
 std::string ApplicationsAsText(const std::vector<NamedApplication>& applications, const OutputProfile& profile = {});
 // A JSON array with one object per application: "file" (the application's
 // file, null for a member of an archive), "archive" and "member" (null for an

@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/leftovers.h"
-#include "platform/signals.h"
-#include "platform/unique_fd.h"
+#include "platform/os/leftovers.h"
+#include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 

@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "form/save_application.h"
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
@@ -88,12 +90,12 @@ protected:
 TEST_F(SaveTest, WithBothArchiversOnlyPkzipRunsAndTheScreenComesBack) {
     FakePkzip();
     FakeArj();
-    const CellGrid before = t.ui.screen.Grid();
+    const CellGrid before = test::GridOf(t.ui.screen);
     SaveAndDismiss();
     EXPECT_EQ(ReadFile(Log()), "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n");
     EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
     EXPECT_FALSE(Config().empty());
-    EXPECT_TRUE(t.ui.screen.Grid().cells == before.cells) << t.Dump();
+    EXPECT_TRUE(test::GridOf(t.ui.screen).cells == before.cells) << t.Dump();
     EXPECT_EQ(t.ui.screen.CurrentAttribute(), Attr(7, 0));
 }
 
@@ -166,6 +168,10 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     const auto character = [](const std::string& c) {
         return Reason{"packet ID holds \"" + c + "\", which a DOS file name", "cannot hold. Please change it in the"};
     };
+    const auto notAscii = [](const std::string& c) {
+        return Reason{"packet ID holds \"" + c + "\", which the network's DOS",
+                      "tools may misread. Please change it in the"};
+    };
     const auto option = [](char c) {
         return Reason{std::string("packet ID begins with \"") + c + "\", which an archiver",
                       "reads as an option. Please change it in the"};
@@ -185,8 +191,8 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
         {"A|B", character("|")}, {"A.B", character(".")}, {".", character(".")}, {"..", character(".")},
         {"A\x01", character("\x01")}, {"A\x7F", character("\x7F")}, {"A\rB", character("\r")},
         {"A\nB", character("\n")}, {"A\"B", character("\"")}, {"A+B", character("+")}, {"A,B", character(",")},
-        {"A;B", character(";")}, {"A=B", character("=")}, {"\x82T", character("\x82")},
-        {"M\x9ANCHEN", character("\x9A")}, {"AB\xB1", character("\xB1")},
+        {"A;B", character(";")}, {"A=B", character("=")}, {"\x82T", notAscii("\x82")},
+        {"M\x9ANCHEN", notAscii("\x9A")}, {"AB\xB1", notAscii("\xB1")}, {"A\xB1|", notAscii("\xB1")},
         {"ABCDEFGHI", tooLong}, {std::string(60, 'A'), tooLong}, {"AB CDEFGHI", tooLong},
         // wildcards the archivers expand themselves
         {"*", character("*")}, {"????????", character("?")}, {"AB*CD", character("*")}, {"[AB]", character("[")},
@@ -227,9 +233,9 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     }
     // Dismissed, the notice goes like the other box.
     record.qwkId = "A B";
-    const CellGrid before = t.ui.screen.Grid();
+    const CellGrid before = test::GridOf(t.ui.screen);
     SaveAndDismiss();
-    EXPECT_TRUE(t.ui.screen.Grid().cells == before.cells);
+    EXPECT_TRUE(test::GridOf(t.ui.screen).cells == before.cells);
     EXPECT_EQ(t.ui.screen.CurrentAttribute(), Attr(7, 0));
 }
 
@@ -252,13 +258,14 @@ TEST_F(SaveTest, PacketIdIsUsedLiterallyInFilesCommandsAndTheBox) {
         program.env.Set("PATH", (here.Path() / "bin").string());
         EXPECT_FALSE(program.RunScreen([&] { SaveApplication(program.ui, programRecord); }));
         const std::string upper = AsciiUpper(id);
-        EXPECT_EQ(ReadFile(here.Path() / "log"), "-mex " + id + ".ZIP " + upper + ".APP\n");
+        // Both names in capitals, however the id was written.
+        EXPECT_EQ(ReadFile(here.Path() / "log"), "-mex " + upper + ".ZIP " + upper + ".APP\n");
         // The stand-in "packs" by copying, so the box tells of a failed pack
         // and what it made is not put in place; what matters here is the
         // name the box shows.
-        EXPECT_EQ(program.Text(18, 8, kTextWidth), Padded("A file named " + id + ".APP was created, but it"));
-        EXPECT_EQ(program.Text(18, 9, kTextWidth), Padded("could not be packed into " + id + ".ZIP. Please"));
-        EXPECT_FALSE(fs::exists(here.Path() / (id + ".ZIP")));
+        EXPECT_EQ(program.Text(18, 8, kTextWidth), Padded("A file named " + upper + ".APP was created, but it"));
+        EXPECT_EQ(program.Text(18, 9, kTextWidth), Padded("could not be packed into " + upper + ".ZIP. Please"));
+        EXPECT_FALSE(fs::exists(here.Path() / (upper + ".ZIP")));
         EXPECT_EQ(ReadFile(here.Path() / (upper + ".APP")), ReadFile(here.Path() / "TANVERON.CFG"));
     }
 }
@@ -275,11 +282,11 @@ TEST_F(SaveTest, WriteErrorStaysOnScreenUntilAKeyAndMakesNothing) {
     AppRecord programRecord;
     LoadDefaults(programRecord);
     program.ui.screen.ClearScreen(test::Pc(7, 0));
-    const CellGrid before = program.ui.screen.Grid();
+    const CellGrid before = test::GridOf(program.ui.screen);
     program.input.Key('x');
     SaveApplication(program.ui, programRecord);
     EXPECT_TRUE(program.input.events.empty());
-    EXPECT_TRUE(program.ui.screen.Grid().cells == before.cells);
+    EXPECT_TRUE(test::GridOf(program.ui.screen).cells == before.cells);
     EXPECT_EQ(program.ui.screen.CurrentAttribute(), Attr(7, 0));
     EXPECT_EQ(FilesMade(), std::vector<std::string>{"TANVERON.CFG"});
 }
@@ -294,13 +301,19 @@ TEST_F(SaveTest, WritingNoticeAndWriteErrorAtItsCursor) {
 }
 
 TEST_F(SaveTest, WrittenFileIsShownBrieflyUnderItsNotice) {
+    std::optional<std::uint64_t> noticeShown, boxShown;
+    t.display.onPresent = [&](const CellGrid&) {
+        if (!noticeShown && t.Text(28, 6, 20) == "Writing TANVERON.CFG") noticeShown = t.clock.now;
+        if (!boxShown && t.Char(16, 6) == 0xDA) boxShown = t.clock.now;
+    };
     t.input.Key('x');
     SaveApplication(t.ui, record);
-    EXPECT_EQ(t.clock.slept, TicksToMs(5));
+    ASSERT_TRUE(noticeShown && boxShown);
+    EXPECT_EQ(*boxShown - *noticeShown, TicksToMs(5));
 }
 
 TEST_F(SaveTest, WithoutAPathTheSearchesSaySoAtTheCursor) {
-    t.env.Unset("PATH");
+    test::Unset(t.env, "PATH");
     SaveUpToConfirmation();
     EXPECT_EQ(t.Text(1, 7, 15), "Path not found.");
     EXPECT_EQ(t.Text(1, 8, 15), "Path not found.");
@@ -344,8 +357,11 @@ TEST_F(SaveTest, ApplicationFileThatIsNoFileIsNotWrittenThrough) {
         EXPECT_EQ(here.Read("elsewhere/TARGET.TXT"), "not to be replaced");
         EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 2);
         EXPECT_FALSE(fs::exists(here.Path() / "log")) << "the archiver ran";
+        // The box names the entry as it stands in the folder.
+        std::vector<std::string> notMade = kNotMade;
+        if (fs::is_symlink("abcd1234.app")) notMade[1] = "but the application file abcd1234.app could";
         for (int row = 7; row <= 11; ++row)
-            EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(kNotMade[static_cast<std::size_t>(row - 7)]));
+            EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(notMade[static_cast<std::size_t>(row - 7)]));
         EXPECT_EQ(program.Attr(18, 8), Attr(14, 4));
         EXPECT_EQ(program.Text(18, 13, kTextWidth), Padded("        Press any key to continue."));
     }
