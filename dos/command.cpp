@@ -155,6 +155,7 @@ public:
         return outcome != SpawnOutcome::NotStarted;
     }
 
+private:
     OutputSink& sink_;
     const Environment& env_;
     const ParsedCommand& command_;
