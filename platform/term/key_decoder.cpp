@@ -299,7 +299,7 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
         std::size_t used = 1;
         if (discarding_ != Discarding::None) {
             used = Discard(final);
-            if (used == 0) return;
+            if (used == 0 && discarding_ != Discarding::None) return;  // wait for the rest
             droppedBytes_ -= std::min(used, droppedBytes_);
             pending_.erase(0, used);
             continue;

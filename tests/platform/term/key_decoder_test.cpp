@@ -268,6 +268,13 @@ TEST(KeyDecoder, AReplyCutOffIsDroppedOnceItsTimeIsUp) {
     EXPECT_EQ(DecodeAllText("\x1b]"), "0x1B00");
     EXPECT_EQ(DecodeAllText("\x1bP"), "0x1900");
     EXPECT_EQ(DecodeAllText("\x1b[1;5R"), "0x6000");
+    // An over-long string broken off by an ESC that nothing follows: the
+    // string is dropped, the ESC is the Escape key once its time is up.
+    KeyDecoder broken;
+    broken.Feed("\x1b]2;" + std::string(600, 'x'), 1000);
+    EXPECT_EQ(Describe(broken.Feed("\x1b", 1010)), "(nothing)");
+    EXPECT_EQ(Describe(broken.Check(5000)), "Esc");
+    EXPECT_EQ(broken.MsUntilDeadline(5000), -1);
     KeyDecoder owed;
     owed.AwaitReplies(true);
     owed.Feed("\x1b", 1000);
