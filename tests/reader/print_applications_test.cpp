@@ -305,7 +305,7 @@ TEST_F(PrintApplicationsTest, AnArchiveIsUnpackedOutsideTheWorkingFolderEvenWhen
     EXPECT_EQ(Listing(folder.Path()), before);
 }
 
-TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
+TEST_F(PrintApplicationsTest, ArjIsLookedForAlongThePathAsTheSaveLooksForIt) {
     fs::create_directories("bin/plain");
     fs::create_directories(folder.Path() / "good");
     const auto program = [](const fs::path& path, bool executable) {
@@ -316,14 +316,19 @@ TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
     program("bin/arj", true);         // in a relative folder
     program("bin/plain/arj", false);  // not executable
     program(folder.Path() / "good" / "ARJ", true);
+    const std::string here = fs::current_path().string();
     const std::string good = (folder.Path() / "good").string(), plain = (folder.Path() / "bin/plain").string();
     const struct {
         std::string path;
         std::optional<std::string> found;
     } cases[] = {
-        {"", std::nullopt},
-        {":.:bin:" + plain, std::nullopt},
-        {".:" + plain + "::" + good, good + "/ARJ"},
+        {"/nonexistent", std::nullopt},
+        {"", here + "/arj"},  // an empty element is the working folder
+        {"/nonexistent::" + good, here + "/arj"},
+        {"./:" + good, here + "/arj"},
+        {"bin:" + good, here + "/bin/arj"},
+        {"../" + fs::current_path().filename().string() + "/bin", here + "/bin/arj"},
+        {plain + ":" + good, good + "/ARJ"},  // one that cannot be run is passed over
         {good, good + "/ARJ"},
     };
     for (const auto& c : cases) EXPECT_EQ(FindArj(c.path), c.found) << c.path;
