@@ -75,7 +75,7 @@ std::string CsvField(std::string_view text) {
 
 std::string CsvRow(const std::vector<std::string>& fields) {
     std::string row;
-    for (const std::string& field : fields) row += (row.empty() ? "" : ",") + CsvField(field);
+    for (std::size_t i = 0; i < fields.size(); ++i) row += (i == 0 ? "" : ",") + CsvField(fields[i]);
     return row + kCsvLineEnd;
 }
 
