@@ -53,6 +53,11 @@ const RecordField& QwkIdField() {
     std::abort();  // the field table always has it
 }
 
+// "1 application", "2 applications".
+std::string Applications(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " application" : " applications");
+}
+
 // True when the application gives a packet id at all.
 bool GivesId(const AppRecord& record) { return CheckPacketId(record.qwkId).problem != PacketIdProblem::NoAnswer; }
 
@@ -91,7 +96,7 @@ public:
         std::vector<std::size_t> held(count);
         for (std::size_t i = 0; i < count; ++i) held[i] = first + i;
         if (count > 1) {
-            Report({"severalApplications", archive, "holds " + std::to_string(count) + " applications", held,
+            Report({"severalApplications", archive, "holds " + Applications(count), held,
                     {{"archive", archive}}});
             return;
         }
@@ -118,7 +123,7 @@ public:
             report["findings"] = std::move(findings_);
             output_.Write(report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
         } else {
-            output_.Write(std::to_string(kept_.size()) + " applications checked: " +
+            output_.Write(Applications(kept_.size()) + " checked: " +
                           (sentBack == 0 ? std::string("all pass") : std::to_string(sentBack) + " would be sent back") +
                           "\n");
         }
@@ -149,7 +154,7 @@ private:
                         break;
                     }
             const std::string shown = PrintableAnswer(kept_[held.front()].record.qwkId, profile_);
-            const std::string copies = std::to_string(held.size()) + " applications, " +
+            const std::string copies = Applications(held.size()) + ", " +
                                        (differing.empty() ? std::string("identical") : "differing in " + Labels(differing));
             Report({"duplicateId", "", "packet ID " + shown + ": " + copies, held,
                     {{"qwkId", Cp437ToUtf8(kept_[held.front()].record.qwkId)},
