@@ -29,18 +29,22 @@ FLAT = 1.2
 
 def measured(argv, cwd, env):
     """Runs the program under /usr/bin/time -v, reading its output as it comes:
-    (peak RSS in MiB, seconds in all, seconds to the first byte)."""
-    start = time.monotonic()
-    p = subprocess.Popen(["/usr/bin/time", "-v"] + argv, cwd=cwd, env=env, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
-    first = p.stdout.read(1)
-    first_at = time.monotonic() - start
-    p.stdout.read()
-    err = p.stderr.read().decode("utf-8", "replace")
-    p.wait()
-    total = time.monotonic() - start
-    assert first, err
-    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", err).group(1)) / 1024.0
+    (peak RSS in MiB, seconds in all, seconds to the first byte). Standard
+    error goes to a file, which is to stay empty, and time's report to another."""
+    with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile("r") as report:
+        start = time.monotonic()
+        p = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name] + argv, cwd=cwd, env=env,
+                             stdout=subprocess.PIPE, stderr=err)
+        first = p.stdout.read(1)
+        first_at = time.monotonic() - start
+        while p.stdout.read(1 << 16):
+            pass
+        p.wait()
+        total = time.monotonic() - start
+        err.seek(0)
+        problems = err.read().decode("utf-8", "replace")
+        peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read()).group(1)) / 1024.0
+    assert first and not problems, problems[:500]
     return peak, total, first_at
 
 
