@@ -13,7 +13,7 @@
 #include "dos/text_file.h"
 
 #include "dos/replacement.h"
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -26,7 +26,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/host_files.h"
+#include "platform/os/host_files.h"
 
 namespace tv {
 

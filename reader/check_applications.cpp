@@ -11,8 +11,8 @@
 
 #include "package/packet_id.h"
 #include "package/save_notice.h"
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
 #include "reader/application_source.h"
 #include "reader/printed_text.h"
 #include "reader/streamed_output.h"

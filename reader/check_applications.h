@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 
 namespace tv {
 

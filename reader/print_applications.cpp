@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/terminal.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/environment.h"
+#include "platform/os/locale.h"
 #include "reader/printed_text.h"
 #include "reader/streamed_output.h"
 #include "record/field_table.h"
@@ -204,7 +204,7 @@ int PrintApplications(const std::vector<std::string>& files, PrintFormat format,
 ReaderEnvironment ProcessReaderEnvironment() {
     const char* path = std::getenv("PATH");
     const Environment env = Environment::FromProcess(0, nullptr);
-    const OutputProfile profile = DescribeTerminal(env, LocaleCodeset(env), TerminfoEntry{}).profile;
+    const OutputProfile profile = LocaleTextProfile(env);
     return {path ? std::optional<std::string>(path) : std::nullopt, profile};
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 #include "reader/application_source.h"
 #include "record/app_record.h"
 

@@ -13,8 +13,8 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/signals.h"
+#include "platform/os/clock.h"
+#include "platform/os/signals.h"
 
 namespace tv {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cell_grid.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/term/cell_grid.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "text/colour_tags.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "dos/command.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/test_app.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "form/save_application.h"
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/test_app.h"
 

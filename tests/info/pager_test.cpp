@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "info/pager.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"

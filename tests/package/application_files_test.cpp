@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "package/application_files.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
 

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/cp437.h"
-#include "platform/process.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/process.h"
 #include "reader/application_source.h"
 #include "reader/archive_members.h"
 #include "reader/print_applications.h"

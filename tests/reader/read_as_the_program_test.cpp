@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "record/config_file.h"
 #include "record/field_table.h"
 #include "tests/reader/printed.h"

@@ -102,6 +102,8 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--json", "--csv", "X.ZIP"}, "tanveron: --json and --csv cannot be combined\n"},
         {{"--save", "a.json", "--check", "X.ZIP"}, "tanveron: --save and --check cannot be combined\n"},
         {{"--csv", "--save", "a.json"}, "tanveron: --save and --print cannot be combined\n"},
+        {{"--print", "--line", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
+        {{"--line", "--json", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
@@ -191,8 +193,9 @@ TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
 
 TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
     const Outcome o = Read({"--help"});
-    for (const char* wanted : {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run",
-                               "TANVERON_PACKET", "installed packet folder", "working folder"})
+    for (const char* wanted :
+         {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run", "TANVERON_PACKET",
+          "installed packet folder", "working folder", "(no /proc)", "Report bugs to: "})
         EXPECT_NE(o.out.find(wanted), std::string::npos) << "help lacks " << wanted;
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 #include <string>
 
-#include "platform/caps_lock.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
-#include "platform/input.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/os/input.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_display.h"
