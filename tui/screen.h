@@ -102,16 +102,14 @@ public:
     void Tab() override;
     void Show() override;
 
-    const CellGrid& Grid() const {
-        Unroll();
-        return grid_;
-    }
     int CursorColumn() const { return grid_.cursorColumn; }
     int CursorRow() const { return grid_.cursorRow; }
     std::uint8_t CurrentAttribute() const;
     bool Monochrome() const { return monochrome_; }
 
 private:
+    // The tests read the grid (tests/support/screen_probe.h).
+    friend struct ScreenProbe;
     // The cell at a 1-based column and row of the grid. Scrolling turns the
     // rows of the screen as a ring (rowBase_ is the stored row the screen's
     // first row is in), so a line feed at the bottom clears one row instead of

@@ -37,10 +37,6 @@ void Environment::Set(std::string name, std::string value) {
     variables.emplace_back(std::move(name), std::move(value));
 }
 
-void Environment::Unset(std::string_view name) {
-    std::erase_if(variables, [&](const auto& kv) { return EqualsIgnoringCase(kv.first, name); });
-}
-
 std::string Environment::Parameter(int n) const {
     if (n < 0 || static_cast<std::size_t>(n) >= parameters.size()) return {};
     return parameters[static_cast<std::size_t>(n)];

@@ -17,7 +17,6 @@ public:
     // Value of a variable, its name compared without regard to case.
     std::optional<std::string> Get(std::string_view name) const;
     void Set(std::string name, std::string value);
-    void Unset(std::string_view name);
     // Parameter n: 0 is the program's path; a missing one is empty.
     std::string Parameter(int n) const;
     // NAME=value strings for a child process.

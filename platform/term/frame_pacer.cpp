@@ -114,8 +114,6 @@ void FramePacer::NoteUnanswered(std::uint64_t now) {
         answers_ = Answers::NotGiven;
 }
 
-bool FramePacer::FrameTaken() { return Taken(clock_.NowMs(), true); }
-
 bool FramePacer::Taken(std::uint64_t now, bool readAnswers) {
     if (!inFlight_) return true;
     if (link_ == nullptr) {

@@ -77,13 +77,11 @@ public:
         bool untilWritable = false;
     };
     Watch WhileWaiting();
-    // True when the terminal has taken the frame in flight (or there is none).
-    bool FrameTaken();
-    // How long the terminal took to take the last frame, in milliseconds; 0
-    // when it took it at once or that is not known.
-    int TransitMs() const { return transitMs_; }
 
 private:
+    // The tests read the frame in flight and the transit (tests/support/pacer_probe.h).
+    friend struct PacerProbe;
+
     // Whether the terminal answers the request: not known until it has
     // answered, or until a request has gone unanswered for a while.
     enum class Answers { Unknown, Given, NotGiven };

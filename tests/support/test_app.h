@@ -13,6 +13,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/headless_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/scripted_input.h"
 #include "tui/services.h"
 
@@ -55,7 +56,7 @@ struct TestApp : TestDevices {
         }
     }
     // The grid the accessors read.
-    const CellGrid& Grid() const { return waiting_ ? display.shown : ui.screen.Grid(); }
+    const CellGrid& Grid() const { return waiting_ ? display.shown : test::GridOf(ui.screen); }
 
     // Row of the program's grid as CP437 text (80 characters).
     std::string Row(int row) const;

@@ -14,9 +14,20 @@
 namespace tv {
 namespace {
 
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The ANSI colour index each PC colour (0-15) shows as with sixteen colours.
+constexpr int kSixteenColourIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// With eight colours: the index of its dark half, the bright ones drawn bold.
+constexpr int kEightColourIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
+// Monochrome, by background (rows) and foreground (columns 0-15): ' ' nothing
+// shown, '.' plain, 'b' bold, 'u' underlined, 'U' bold and underlined, 'r'
+// reverse, 'R' bold and reverse. Blink shows as blink in every profile.
+constexpr const char* kMonochrome[8] = {
+    " u.......Ubbbbbb",  // on black
+    ".u......bUbbbbbb",  // on blue
+    "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR",
+    "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR",
+};
 
-// What a cell must look like on the emulator.
 struct Shown {
     char32_t ch = ' ';
     int fg = -1, bg = -1;  // ANSI index, -1 the default colour
@@ -34,7 +45,7 @@ bool ActedOnControl(std::uint8_t b) {
     return b == 0 || b == 5 || (b >= 7 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
 }
 
-// The expected look of a cell, worked out from the PC's rules for each profile.
+// The expected look of a cell, from the written-out tables above.
 // clang-format off
 Shown Expected(const Cell& cell, OutputProfile profile) {
     Shown s;
@@ -47,30 +58,30 @@ Shown Expected(const Cell& cell, OutputProfile profile) {
                    : kCp437ToUnicode[cell.ch];
         break;
     }
-    int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
-    bool blink = (cell.attr & 0x80) != 0;
+    const int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+    s.blink = (cell.attr & 0x80) != 0;
     switch (profile.colours) {
     case OutputProfile::Colours::Sixteen:
-        s.fg = kPcToAnsi[fg & 7] + (fg & 8);
-        s.bg = kPcToAnsi[bg];
-        s.blink = blink;
+        s.fg = kSixteenColourIndex[fg];
+        s.bg = kSixteenColourIndex[bg];
         break;
     case OutputProfile::Colours::Eight:
-        s.fg = kPcToAnsi[fg & 7];
+        s.fg = kEightColourIndex[fg];
         s.bold = fg >= 8;
-        s.bg = kPcToAnsi[bg];
-        s.blink = blink;
+        s.bg = kEightColourIndex[bg];
         break;
-    case OutputProfile::Colours::Mono:
-        if (fg == 0 && bg == 0) {  // black on black shows nothing
+    case OutputProfile::Colours::Mono: {
+        const char look = kMonochrome[bg][fg];
+        if (look == ' ') {
             s.ch = ' ';
+            s.blink = false;  // nothing shown, nothing blinks
             break;
         }
-        s.bold = fg >= 8 && !(fg == 8 && bg == 0);
-        s.reverse = bg >= 2;  // light backgrounds stand out; black and blue stay dark
-        s.underline = (fg & 7) == 1 && bg <= 1;
-        s.blink = blink;
+        s.bold = look == 'b' || look == 'U' || look == 'R';
+        s.underline = look == 'u' || look == 'U';
+        s.reverse = look == 'r' || look == 'R';
         break;
+    }
     }
     return s;
 }
@@ -303,6 +314,69 @@ TEST(AnsiWriter, MonochromeKeepsTheHighlightVisible) {
     }
     EXPECT_NE(writer.RenditionOf(0x2F), writer.RenditionOf(0x1F));
 }
+
+// The bytes that draw a screen of one attribute, after the reset, the clear and
+// the move home, up to the first cell's glyph ("x", or a blank where nothing
+// is shown), written out for each profile.
+// clang-format off
+TEST(AnsiWriter, EachAttributeSendsItsWrittenOutColoursInEveryProfile) {
+    struct Case {
+        std::uint8_t attr;
+        const char* sixteen;
+        const char* eight;
+        const char* mono;
+    };
+    const Case cases[] = {
+        {0x00, "\x1b[30;40mx", "\x1b[30;40mx", " "},
+        {0x01, "\x1b[34;40mx", "\x1b[34;40mx", "\x1b[4mx"},
+        {0x02, "\x1b[32;40mx", "\x1b[32;40mx", "x"},
+        {0x03, "\x1b[36;40mx", "\x1b[36;40mx", "x"},
+        {0x04, "\x1b[31;40mx", "\x1b[31;40mx", "x"},
+        {0x05, "\x1b[35;40mx", "\x1b[35;40mx", "x"},
+        {0x06, "\x1b[33;40mx", "\x1b[33;40mx", "x"},
+        {0x07, "\x1b[37;40mx", "\x1b[37;40mx", "x"},
+        {0x08, "\x1b[90;40mx", "\x1b[1;30;40mx", "x"},
+        {0x09, "\x1b[94;40mx", "\x1b[1;34;40mx", "\x1b[1;4mx"},
+        {0x0A, "\x1b[92;40mx", "\x1b[1;32;40mx", "\x1b[1mx"},
+        {0x0B, "\x1b[96;40mx", "\x1b[1;36;40mx", "\x1b[1mx"},
+        {0x0C, "\x1b[91;40mx", "\x1b[1;31;40mx", "\x1b[1mx"},
+        {0x0D, "\x1b[95;40mx", "\x1b[1;35;40mx", "\x1b[1mx"},
+        {0x0E, "\x1b[93;40mx", "\x1b[1;33;40mx", "\x1b[1mx"},
+        {0x0F, "\x1b[97;40mx", "\x1b[1;37;40mx", "\x1b[1mx"},
+        {0x10, "\x1b[30;44mx", "\x1b[30;44mx", "x"},
+        {0x20, "\x1b[30;42mx", "\x1b[30;42mx", "\x1b[7mx"},
+        {0x30, "\x1b[30;46mx", "\x1b[30;46mx", "\x1b[7mx"},
+        {0x40, "\x1b[30;41mx", "\x1b[30;41mx", "\x1b[7mx"},
+        {0x50, "\x1b[30;45mx", "\x1b[30;45mx", "\x1b[7mx"},
+        {0x60, "\x1b[30;43mx", "\x1b[30;43mx", "\x1b[7mx"},
+        {0x70, "\x1b[30;47mx", "\x1b[30;47mx", "\x1b[7mx"},
+        {0x11, "\x1b[34;44mx", "\x1b[34;44mx", "\x1b[4mx"},   // the underline tag's colour
+        {0x18, "\x1b[90;44mx", "\x1b[1;30;44mx", "\x1b[1mx"},
+        {0x1F, "\x1b[97;44mx", "\x1b[1;37;44mx", "\x1b[1mx"},   // a menu item on blue
+        {0x2F, "\x1b[97;42mx", "\x1b[1;37;42mx", "\x1b[1;7mx"}, // the highlight bar on green
+        {0x4E, "\x1b[93;41mx", "\x1b[1;33;41mx", "\x1b[1;7mx"}, // a question box on red
+        {0x87, "\x1b[5;37;40mx", "\x1b[5;37;40mx", "\x1b[5mx"},
+        {0x80, "\x1b[5;30;40mx", "\x1b[5;30;40mx", " "},
+        {0x9F, "\x1b[5;97;44mx", "\x1b[1;5;37;44mx", "\x1b[1;5mx"},
+        {0xF1, "\x1b[5;34;47mx", "\x1b[5;34;47mx", "\x1b[5;7mx"},
+    };
+    const std::string start = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+    for (const Case& c : cases) {
+        CellGrid grid;
+        for (Cell& cell : grid.cells) cell = {'x', c.attr};
+        grid.cursorVisible = false;
+        for (const auto& [colours, expected] : {std::pair{OutputProfile::Colours::Sixteen, c.sixteen},
+                                                std::pair{OutputProfile::Colours::Eight, c.eight},
+                                                std::pair{OutputProfile::Colours::Mono, c.mono}}) {
+            const OutputProfile profile{OutputProfile::Glyphs::Utf8, colours};
+            SCOPED_TRACE(ProfileName(profile) + " attribute " + std::to_string(c.attr));
+            const std::string out = AnsiWriter(profile).Update(nullptr, grid);
+            ASSERT_EQ(out.substr(0, start.size()), start);
+            EXPECT_EQ(out.substr(start.size(), std::string_view(expected).size()), expected);
+        }
+    }
+}
+// clang-format on
 
 TEST(AnsiWriter, NothingChangedSendsNothing) {
     AnsiWriter writer({});

@@ -7,6 +7,7 @@
 #include "tests/support/fake_clock.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/pacer_probe.h"
 
 namespace tv {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(FramePacerTest, AnAnsweringTerminalPacesRunningOutputByItsAnswers) {
     // the rest itself, as sshd does): only the answer says when a frame has
     // crossed the line.
     AnsweredPage(800);
-    EXPECT_EQ(pacer.TransitMs(), 800);
+    EXPECT_EQ(test::TransitMs(pacer), 800);
     // Nonstop: no frame sooner than ten times that after output goes on.
     EXPECT_EQ(Run(1), 0);
     clock.Advance(7999);
@@ -121,7 +122,7 @@ TEST_F(FramePacerTest, RunningOutputWaitsForTheAnswerToTheLastFrame) {
     link.answersArrived = 1;
     clock.Advance(1);
     EXPECT_EQ(Run(16), 1);
-    EXPECT_EQ(pacer.TransitMs(), 1001);
+    EXPECT_EQ(test::TransitMs(pacer), 1001);
 }
 
 TEST_F(FramePacerTest, AnAnswerLongOverdueIsGivenUpOn) {
@@ -153,13 +154,13 @@ TEST_F(FramePacerTest, AnswersToOlderFramesSetTheTransitAndLeaveTheNewestInFligh
     ASSERT_TRUE(Present()) << "a second page before the first was answered";
     clock.Advance(100);
     pacer.Answered();
-    EXPECT_EQ(pacer.TransitMs(), 200) << "the first page's answer";
-    EXPECT_FALSE(pacer.FrameTaken()) << "the second page is still on its way";
+    EXPECT_EQ(test::TransitMs(pacer), 200) << "the first page's answer";
+    EXPECT_FALSE(test::FrameTaken(pacer)) << "the second page is still on its way";
     EXPECT_TRUE(pacer.AwaitsAnswers());
     clock.Advance(50);
     pacer.Answered();
-    EXPECT_EQ(pacer.TransitMs(), 150);
-    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_EQ(test::TransitMs(pacer), 150);
+    EXPECT_TRUE(test::FrameTaken(pacer));
     EXPECT_FALSE(pacer.AwaitsAnswers());
 }
 
@@ -169,11 +170,11 @@ TEST_F(FramePacerTest, ATerminalThatHasNotAnsweredIsPacedByItsOutputQueue) {
     // Not known to answer yet: a frame held on the line is not taken; its
     // transit comes from the queue.
     link.output = FrameLink::Output::Blocked;
-    EXPECT_FALSE(pacer.FrameTaken());
+    EXPECT_FALSE(test::FrameTaken(pacer));
     clock.Advance(300);
     link.output = FrameLink::Output::Taken;
-    EXPECT_TRUE(pacer.FrameTaken());
-    EXPECT_EQ(pacer.TransitMs(), 300);
+    EXPECT_TRUE(test::FrameTaken(pacer));
+    EXPECT_EQ(test::TransitMs(pacer), 300);
     EXPECT_TRUE(pacer.AwaitsAnswers()) << "its answer may still come";
     // A second without an answer: the terminal is taken not to answer, and
     // is asked no more.
@@ -184,7 +185,7 @@ TEST_F(FramePacerTest, ATerminalThatHasNotAnsweredIsPacedByItsOutputQueue) {
     // One that answers after all is asked again, and the answer gives the
     // transit of its own request.
     pacer.Answered();
-    EXPECT_EQ(pacer.TransitMs(), 1000);
+    EXPECT_EQ(test::TransitMs(pacer), 1000);
     Run(1);
     clock.Advance(10000);
     ASSERT_TRUE(Due());
@@ -197,7 +198,7 @@ TEST_F(FramePacerTest, ATerminalNotKnownToAnswerIsAskedOnceAtATime) {
     Run(16);
     EXPECT_FALSE(Present()) << "the first request is still on its way";
     pacer.Answered();
-    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_TRUE(test::FrameTaken(pacer));
 }
 
 TEST_F(FramePacerTest, PagesAtAReadersPaceAskOnlyWhenTheTransitIsNotFresh) {
@@ -227,23 +228,23 @@ TEST_F(FramePacerTest, AFrameNotTakenHoldsTheNextAndItsTransitSetsThePace) {
     clock.Advance(80);
     link.output = FrameLink::Output::Taken;
     EXPECT_EQ(Run(16), 1);
-    EXPECT_EQ(pacer.TransitMs(), 120) << "written 120 ms before it was seen taken";
+    EXPECT_EQ(test::TransitMs(pacer), 120) << "written 120 ms before it was seen taken";
     // Frames no closer together than ten times that transit.
     clock.Advance(1199);
     EXPECT_EQ(Run(64), 0);
     clock.Advance(1);
     EXPECT_EQ(Run(16), 1);
-    EXPECT_EQ(pacer.TransitMs(), 0) << "taken at the first look: the terminal's own speed";
+    EXPECT_EQ(test::TransitMs(pacer), 0) << "taken at the first look: the terminal's own speed";
 }
 
 TEST_F(FramePacerTest, ATerminalHeldUpLongIsNotTakenAsThePaceOfTheLine) {
     pacer.FrameWritten(false);
     link.output = FrameLink::Output::Queued;
-    EXPECT_FALSE(pacer.FrameTaken());
+    EXPECT_FALSE(test::FrameTaken(pacer));
     clock.Advance(60000);
     link.output = FrameLink::Output::Taken;
-    EXPECT_TRUE(pacer.FrameTaken());
-    EXPECT_EQ(pacer.TransitMs(), 5000);
+    EXPECT_TRUE(test::FrameTaken(pacer));
+    EXPECT_EQ(test::TransitMs(pacer), 5000);
 }
 
 TEST_F(FramePacerTest, AWaitWatchesTheFrameArriveUnlessAnAnswerWillSay) {
@@ -281,8 +282,8 @@ TEST(FramePacer, WithoutALinkEveryFrameIsTakenAtOnce) {
     FakeClock clock;
     FramePacer pacer(clock);
     pacer.FrameWritten(false);
-    EXPECT_TRUE(pacer.FrameTaken());
-    EXPECT_EQ(pacer.TransitMs(), 0);
+    EXPECT_TRUE(test::FrameTaken(pacer));
+    EXPECT_EQ(test::TransitMs(pacer), 0);
     EXPECT_EQ(pacer.WhileWaiting().lookInMs, -1);
     EXPECT_FALSE(pacer.AwaitsAnswers());
 }

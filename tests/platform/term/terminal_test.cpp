@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include "tests/support/pacer_probe.h"
 
 namespace tv {
 namespace {
@@ -269,8 +270,8 @@ TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     FramePacer& pacer = terminal->Pacer();
     terminal->Present(grid);
     ASSERT_TRUE(pty.WaitFor("A"));
-    EXPECT_TRUE(pacer.FrameTaken());
-    EXPECT_EQ(pacer.TransitMs(), 0) << "taken at the first look";
+    EXPECT_TRUE(test::FrameTaken(pacer));
+    EXPECT_EQ(test::TransitMs(pacer), 0) << "taken at the first look";
 
     // The reader holds the line (as flow control on a slow line does) while
     // the program waits for a key: the frame is not taken; once the line goes
@@ -278,12 +279,12 @@ TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     grid.At(1, 1) = {'B', 0x07};
     terminal->Present(grid);
     ASSERT_EQ(tcflow(pty.Slave(), TCOOFF), 0);
-    EXPECT_FALSE(pacer.FrameTaken());
+    EXPECT_FALSE(test::FrameTaken(pacer));
     EXPECT_EQ(terminal->Poll(60), std::nullopt);
-    EXPECT_FALSE(pacer.FrameTaken());
+    EXPECT_FALSE(test::FrameTaken(pacer));
     ASSERT_EQ(tcflow(pty.Slave(), TCOON), 0);
-    EXPECT_TRUE(pacer.FrameTaken());
-    EXPECT_GE(pacer.TransitMs(), 60);
+    EXPECT_TRUE(test::FrameTaken(pacer));
+    EXPECT_GE(test::TransitMs(pacer), 60);
     EXPECT_TRUE(pty.WaitFor("B"));
 }
 
@@ -320,7 +321,7 @@ TEST_F(TerminalOnPty, FramesOfRunningOutputAskForAnAnswerThatIsNoKey) {
     std::optional<InputEvent> e = terminal->Poll(5000);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->key, 'k') << "the answer is no key";
-    EXPECT_TRUE(pacer.FrameTaken());
+    EXPECT_TRUE(test::FrameTaken(pacer));
     EXPECT_FALSE(pacer.AwaitsAnswers()) << "the answer reached the pacer";
     EXPECT_EQ(terminal->Poll(0), std::nullopt);
 }
