@@ -11,11 +11,12 @@ import os
 import shutil
 import subprocess
 
+from . import config_layout
 from .program import build_dir, pkzip_dir, remove_folder
 
 ARJ = "/usr/bin/arj"
 # Changed whenever what the inbox holds changes, so that no old one is taken.
-LAYOUT = 1
+LAYOUT = 2
 
 
 def packet_id(i):
@@ -28,7 +29,15 @@ def archive_name(i):
 
 def answers(i):
     """Every answer of application i, by JSON key: all answered, some with a
-    comma or a quote, Features 2 left empty in every other one."""
+    comma or a quote, Features 2 left empty in every other one; an answer not
+    named here is its key and the number."""
+    given = {key: ("%s %d" % (key, i))[:field.max_length] for key, field in
+             ((f.key, f) for f in config_layout.FIELDS if f.key)}
+    given.update(named_answers(i))
+    return given
+
+
+def named_answers(i):
     return {
         "sysopName": "SysOp No. %d" % i, "streetAddress": "%d Main St, Apt %d" % (i, i % 7),
         "city": "Lanternfield", "state": "OH", "zipCode": "%05d-1234" % (i % 100000),
@@ -87,8 +96,11 @@ def cached_inbox(binary, count):
     with open(os.path.join(root, ".lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         if not os.path.exists(folder):
+            # One inbox a count: those of an earlier build go.
+            for old in os.listdir(root):
+                if old.startswith("inbox-%d-" % count):
+                    remove_folder(os.path.join(root, old))
             making = folder + ".making"
-            remove_folder(making)
             make_inbox(binary, making, count)
             os.rename(making, folder)
     return folder, [archive_name(i) for i in range(1, count + 1)]

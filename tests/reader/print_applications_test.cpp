@@ -506,20 +506,45 @@ TEST_F(PrintApplicationsTest, TheJsonPrintedOneByOneIsTheArrayOfThemAll) {
     EXPECT_EQ(printed.out, ApplicationsAsJson({{"A.APP", std::nullopt, a}, {"B.ZIP", "B.APP", b}}));
 }
 
-TEST(ApplicationAsCsvTest, OneRowOfTheJsonKeysWithTheUnansweredNamed) {
-    EXPECT_EQ(CsvHeader(),
-              "file,archive,member,sysopName,streetAddress,city,state,zipCode,voicePhone,birthDate,bbsName,bbsPhone,"
-              "modemSpeed,verification,access,qwkId,onlineSince,userCount,hubSystem,features1,features2,unanswered\r\n");
+// A CSV line split at its commas, quoted fields taken as they stand.
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line.substr(0, line.size() - 2)) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+TEST(ApplicationAsCsvTest, TheJsonsKeysAndValuesWithTheUnansweredNamedLast) {
     AppRecord r = SampleAnswers("RUSTY01");
     r.streetAddress = "1 Main St, Apt \"B\"";
     r.features2 = "";
-    // Answered: the name, the address (quoted, its quotes doubled), Z\u00fcrich,
-    // the phone, the BBS's name, the id and the empty Features 1 and 2.
-    EXPECT_EQ(ApplicationAsCsv({"IN,BOX.ZIP", "RUSTY01.APP", r}),
-              ",\"IN,BOX.ZIP\",RUSTY01.APP,Jane Q. Sysop,\"1 Main St, Apt \"\"B\"\"\",Z\u00fcrich,,,555-CALL-NOW,,"
-              "The \u2592 Modem,,,,,RUSTY01,,,,,,"
-              "state zipCode birthDate bbsPhone modemSpeed verification access onlineSince userCount hubSystem\r\n");
-    EXPECT_EQ(ApplicationAsCsv({"A.APP", std::nullopt, r}).substr(0, 9), "A.APP,,,J");
+    const NamedApplication application{"IN,BOX.ZIP", "RUSTY01.APP", r};
+    const auto json = nlohmann::ordered_json::parse(ApplicationsAsJson({application}))[0];
+    std::vector<std::string> keys, values, unanswered;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+        values.push_back(value.is_null() ? "" : std::string(value));
+        if (value.is_null() && key != "file") unanswered.push_back(key);
+    }
+    std::string named;
+    for (const std::string& key : unanswered) named += (named.empty() ? "" : " ") + key;
+    keys.push_back("unanswered");
+    values.push_back(named);
+
+    const std::string header = CsvHeader(), row = ApplicationAsCsv(application);
+    ASSERT_TRUE(header.ends_with("\r\n") && row.ends_with("\r\n"));
+    EXPECT_EQ(CsvFields(header), keys);
+    // A field with a comma or a quote is quoted, its quotes doubled.
+    values[1] = "\"IN,BOX.ZIP\"";
+    values[4] = "\"1 Main St, Apt \"\"B\"\"\"";
+    EXPECT_EQ(CsvFields(row), values) << row;
+    EXPECT_EQ(json["features2"], "");
+    EXPECT_EQ(named.find("features2"), std::string::npos) << "an empty answer is not named as unanswered";
+    EXPECT_NE(named.find("state"), std::string::npos);
 }
 
 // The check on a handful of files: what each check finds, and what it lets be.
