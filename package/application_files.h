@@ -43,7 +43,7 @@ struct SaveStep {
 struct SaveOutcome {
     SaveResult result = SaveResult::ConfigNotWritten;
     PacketIdCheck packetId;
-    std::string appFileName;           // the packet id with ".APP"
+    std::string appFileName;           // the id's file with ".APP" (AppFileNameOf)
     std::optional<Archiver> archiver;  // the archiver found, if any
     SaveStep search;                   // looking for the archivers
     SaveStep copy;                     // COPY to the application file

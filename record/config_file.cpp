@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dos/rewrite_in_place.h"
 #include "dos/text_file.h"
 #include "record/field_table.h"
 
@@ -135,6 +136,8 @@ const std::string& ConfigClosingLine() {
 }
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
+    // A save cut off while it rewrote the file in place is put right first.
+    FinishInterruptedRewrite(name);
     if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;

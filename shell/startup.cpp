@@ -24,10 +24,10 @@ bool WaitForYesOrNo(Keyboard& keyboard) {
     }
 }
 
-void ShowReadError(Screen& s) {
-    s.SetColour({Colour::BrightRed, Colour::Black});
-    PrintLineAt(s, {16, 12}, kConfigReadError);
-    s.Delay(55);
+void ShowReadError(Services& ui) {
+    ui.screen.SetColour({Colour::BrightRed, Colour::Black});
+    PrintLineAt(ui.screen, {16, 12}, kConfigReadError);
+    ui.keyboard.Delay(55);
 }
 
 // A question in a red box with yellow letters; the answer, Y or N, is shown
@@ -59,7 +59,7 @@ void DrawFrame(Screen& s) {
 
 void LoadRecord(Services& ui, AppRecord& record) {
     LoadDefaults(record);
-    if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
+    if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui);
 }
 
 bool AskExitQuestion(Services& ui) { return AskInBox(ui, {19, 14, 39, 3}, kExitQuestion); }

@@ -24,6 +24,12 @@ Keyboard::Keyboard(InputSource& input, Clock& clock, Presenter& presenter)
     : input_(input), clock_(clock), presenter_(presenter) {}
 
 bool Keyboard::PumpOnce(int timeoutMs) {
+    if (heldUrgent_) {
+        const InputEvent held = *heldUrgent_;
+        heldUrgent_.reset();
+        Take(held);
+        return true;
+    }
     const std::optional<InputEvent> e = input_.Poll(timeoutMs);
     if (!e) return false;
     Take(*e);
@@ -156,6 +162,31 @@ void Keyboard::WaitForKey(int ticks) {
     }
 }
 
+void Keyboard::Delay(int ticks) {
+    const std::uint64_t deadlineMs = clock_.NowMs() + TicksToMs(ticks);
+    while (!heldUrgent_) {
+        presenter_.Present();
+        const std::uint64_t now = clock_.NowMs();
+        if (now >= deadlineMs) return;
+        const std::optional<InputEvent> e = input_.PollSignalled(static_cast<int>(deadlineMs - now));
+        if (!e) continue;
+        if (e->type == InputEvent::Type::Resize) Take(*e);
+        else heldUrgent_ = e;
+    }
+}
+
+void Keyboard::FollowResize() {
+    if (!presenter_.FollowDisplaySize()) return;
+    ++resizes_;
+    presenter_.Present();
+}
+
+bool Keyboard::CancelRequested() {
+    const bool cancel = input_.CancelRequested();
+    FollowResize();
+    return cancel;
+}
+
 void Keyboard::ForgetTypedAhead() {
     queue_.clear();
     input_.DiscardPendingKeys();
@@ -195,6 +226,7 @@ void Keyboard::ResetMouse() {
 }
 
 void Keyboard::TakeInterrupts() {
+    if (heldUrgent_) PumpOnce(0);
     if (const std::optional<InputEvent> e = input_.TakeUrgent()) Take(*e);
 }
 

@@ -59,6 +59,10 @@ public:
     virtual ~InputSource() = default;
     // Waits at most timeoutMs (negative: without limit) for the next event.
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
+    // Waits at most timeoutMs for what a signal brings: a change of the
+    // display's size (Resize), a Ctrl+C (Interrupt) or a request to end.
+    // Keys typed meanwhile are not read: they wait for the next Poll.
+    virtual std::optional<InputEvent> PollSignalled(int timeoutMs) = 0;
     // Without waiting: a Ctrl+C (Interrupt) or a request to end that has come,
     // ahead of the keys typed meanwhile, which stay where they are.
     virtual std::optional<InputEvent> TakeUrgent() = 0;

@@ -379,6 +379,30 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     }
 }
 
+std::optional<InputEvent> Terminal::PollSignalled(int timeoutMs) {
+    const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
+    for (;;) {
+        HandleSignalFlags();
+        if (closed_) throw TerminalClosed();
+        EnterIfForeground();
+        // Taken ahead of the keys read before: only the signal pipe is watched.
+        const auto signalled = std::find_if(pending_.begin(), pending_.end(), [](const InputEvent& e) {
+            return e.type == InputEvent::Type::Resize || e.type == InputEvent::Type::Interrupt ||
+                   e.type == InputEvent::Type::End;
+        });
+        if (signalled != pending_.end()) {
+            const InputEvent e = *signalled;
+            pending_.erase(signalled);
+            return e;
+        }
+        int wait = MsUntil(deadline);
+        if (wait <= 0) return std::nullopt;
+        if (active_ && !signals::Active()) wait = std::min(wait, kBackgroundCheckMs);
+        pollfd wake{signals::WakeFd(), POLLIN, 0};
+        poll(&wake, 1, wait);
+    }
+}
+
 std::optional<InputEvent> Terminal::TakeUrgent() {
     HandleSignalFlags();
     if (closed_) throw TerminalClosed();

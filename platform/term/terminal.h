@@ -40,6 +40,7 @@ struct TerminalClosed : std::runtime_error {
 struct TerminfoEntry {
     bool found = false;
     int colors = -1;                             // -1: not given
+    bool directColour = false;                   // RGB or Tc: the terminal takes direct colour
     std::map<std::string, std::string> strings;  // capability name -> value
 };
 
@@ -58,7 +59,8 @@ struct TerminalDescription {
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
 
-// Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
+// Decides the description from the environment (TERM, NO_COLOR, COLORTERM,
+// TANVERON_PALETTE, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
@@ -91,6 +93,7 @@ public:
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
+    std::optional<InputEvent> PollSignalled(int timeoutMs) override;
     std::optional<InputEvent> TakeUrgent() override;
     void DiscardPendingKeys() override;
     bool EnableMouse() override;

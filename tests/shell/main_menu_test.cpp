@@ -201,6 +201,7 @@ TEST(MainMenuProgram, UnreadableConfigurationIsSaidAndTheDefaultsKept) {
     test::ScratchFolder folder;
     ASSERT_EQ(::mkfifo("tanveron.cfg", 0666), 0);  // found by name, but no file to read
     ShellApp t;
+    const std::uint64_t start = t.clock.now;
     LoadRecord(t.ui, t.record);
     AppRecord defaults;
     LoadDefaults(defaults);
@@ -208,7 +209,7 @@ TEST(MainMenuProgram, UnreadableConfigurationIsSaidAndTheDefaultsKept) {
     const std::string message = "Error reading TANVERON.CFG - Restoring default values.";
     EXPECT_EQ(t.Text(16, 12, static_cast<int>(message.size())), message);
     EXPECT_EQ(t.Attr(16, 12), Attr(12, 0));
-    EXPECT_EQ(t.clock.slept, TicksToMs(55)) << "a pause after the message";
+    EXPECT_EQ(t.clock.now - start, TicksToMs(55)) << "a pause after the message";
 }
 
 TEST(MainMenuProgram, ReadableConfigurationIsLoadedWithoutAWord) {
