@@ -140,11 +140,7 @@ std::optional<Remark> IdProblem(const std::vector<GivenAnswer>& given, const std
         if (answer.field->member != &AppRecord::qwkId) continue;
         remark = {answer.line, 0, "qwkId: "};
     }
-    // The notice's lines make one sentence.
-    std::string words;
-    for (const NoticeLine& line : PacketIdProblemNotice(check, id))
-        words += (words.empty() ? "" : " ") + PlainLine(line);
-    remark.text += words;
+    remark.text += Cp437ToUtf8(PacketIdProblemSentence(check, id));
     return remark;
 }
 

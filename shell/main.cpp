@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", line.directory.c_str(), std::strerror(errno));
         return tv::kExitUsage;
     }
-    if (line.print) return tv::RunApplicationReader(line.files, line.json);
+    if (line.print || line.check) return tv::RunApplicationReader(line);
     tv::InstallOutOfMemoryHandler();
 
     tv::Environment env = tv::Environment::FromProcess(argc, argv);
