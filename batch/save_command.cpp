@@ -184,10 +184,6 @@ int DryRun(const AnswersBeforeAndAfter& answers, const Environment& env, const M
     return WriteOut(out, report, messages) ? kSaved : kNotSaved;
 }
 
-bool FileToForwardMade(SaveResult result) {
-    return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
-}
-
 int Save(const AppRecord& record, const Environment& env, const Messages& messages, std::FILE* out) {
     SaveOutcome outcome;
     {
@@ -202,7 +198,7 @@ int Save(const AppRecord& record, const Environment& env, const Messages& messag
     if (outcome.result == SaveResult::Copied) said += "It was not packed: no archiver was found.\n";
     // The status says what the save made, whether or not it could be told.
     WriteOut(out, said, messages);
-    return FileToForwardMade(outcome.result) ? kSaved : kNotSaved;
+    return outcome.MadeTheFileToForward() ? kSaved : kNotSaved;
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ struct SaveOutcome {
     SaveStep copy;                     // COPY to the application file
     SaveStep pack;                     // the archiver
     bool ConfigWritten() const { return result != SaveResult::ConfigNotWritten; }
+    // True when the save made the file to forward: the archive, or the
+    // application file when it could not be packed or no archiver was found.
+    bool MadeTheFileToForward() const {
+        return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
+    }
 };
 
 // What the save needs from whoever shows it.

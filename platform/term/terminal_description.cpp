@@ -72,6 +72,8 @@ const std::map<std::string, std::string> kSynctermKeys = {
     {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
 };
 
+}  // namespace
+
 int EscapeDelay(const Environment& env) {
     constexpr int kDefault = 25;
     std::optional<std::string> text = env.Get("ESCDELAY");
@@ -81,8 +83,6 @@ int EscapeDelay(const Environment& env) {
     if (ec != std::errc() || end != text->data() + text->size() || value < 0) return kDefault;
     return std::min(value, 10000);
 }
-
-}  // namespace
 
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
     // clang-format off

@@ -471,7 +471,7 @@ TEST_F(TerminalOnPty, ATerminalOf24RowsGetsAScreenOf24AndTellsOfEveryChange) {
 TEST_F(TerminalOnPty, PollReportsAClosedTerminal) {
     pty.Output();
     pty.CloseMaster();
-    EXPECT_THROW(terminal->Poll(5000), TerminalClosed);
+    EXPECT_THROW(terminal->Poll(5000), Disconnected);
 }
 
 TEST(Terminal, EndingSignalRestoresTheTerminalAndEndsByThatSignal) {
