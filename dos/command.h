@@ -29,14 +29,20 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(std::string_view expandedLine);
 bool IsInternalCommand(std::string_view program);
 struct PathSearch {
-    bool found = false;       // in one of the folders searched
-    bool pathUnset = false;   // there is no PATH variable to search
-    std::string programPath;  // found: the host path of the program file
+    bool found = false;      // in one of the folders searched
+    bool pathUnset = false;  // there is no PATH variable to search
+    // The first file found that this host can start, as PATH leads to it
+    // (relative when the PATH element is); empty when there is none.
+    std::string program;
+    std::string firstFile;    // found: the first file of that name, whether or not it can be started
     int error = 0;            // an error of the system ended the search (errno): nothing is known
     std::string errorFolder;  // the folder that could not be looked through
 };
 
-// Looks for a program file along PATH.
+// Looks for a program file (PKZIP.EXE, ARJ.EXE) along PATH, folder by folder:
+// the save decides its archiver by this search and the reader finds arj by
+// it. An empty element or "." is the current folder, a relative one is taken
+// from the current folder.
 PathSearch FindOnPath(const Environment& env, std::string_view name);
 // Looks for a program file of that name (PKZIP.EXE) among the helpers
 // installed with this program, which a command finds after PATH.

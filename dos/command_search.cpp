@@ -105,8 +105,9 @@ ProgramFolders ProgramSearchFolders(const Environment& env) {
 
 namespace {
 
-// The first folder holding a program file of that name; a folder that cannot
-// be looked through for an error of the system ends the search with it.
+// The folders in turn, up to the first file of that name this host can
+// start; a folder that cannot be looked through for an error of the system
+// ends the search with it, as nothing is known of what it holds.
 PathSearch SearchFolders(const std::vector<std::string>& folders, std::string_view name) {
     PathSearch result;
     for (const auto& folder : folders) {
@@ -117,11 +118,13 @@ PathSearch SearchFolders(const std::vector<std::string>& folders, std::string_vi
             result.errorFolder = folder.empty() ? "." : folder;
             return result;
         }
-        if (!files.empty()) {
-            result.found = true;
-            result.programPath = files.front();
-            return result;
-        }
+        if (!result.found && !files.empty()) result.firstFile = files.front();
+        result.found = result.found || !files.empty();
+        for (const std::string& file : files)
+            if (IsExecutableFile(file)) {
+                result.program = file;
+                return result;
+            }
     }
     return result;
 }

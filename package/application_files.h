@@ -54,6 +54,11 @@ struct SaveOutcome {
     // it said something (host text: a path and an error), else empty.
     std::string packProblem;
     bool ConfigWritten() const { return result != SaveResult::ConfigNotWritten; }
+    // True when the save made the file to forward: the archive, or the
+    // application file when it could not be packed or no archiver was found.
+    bool MadeTheFileToForward() const {
+        return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
+    }
 };
 
 // What the save needs from whoever shows it.

@@ -42,7 +42,9 @@ ArchiverSearch FindArchiver(const Environment& env, std::string_view id) {
             return true;
         }
         if (!found.found) return false;
-        archiver.programPath = found.programPath;
+        // A file of that name that cannot be started is still the archiver
+        // found: its failure is said, and no other one is run.
+        archiver.programPath = found.program.empty() ? found.firstFile : found.program;
         search.archiver = std::move(archiver);
         return true;
     };

@@ -48,6 +48,12 @@ std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const 
     return lines;
 }
 
+std::string PacketIdProblemSentence(const PacketIdCheck& check, const std::string& id) {
+    std::string words;
+    for (const NoticeLine& line : PacketIdProblemNotice(check, id)) words += (words.empty() ? "" : " ") + TextOf(line);
+    return words;
+}
+
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id) {
     const std::string_view app = outcome.appFileName;
     const std::string_view archive = outcome.archiver ? std::string_view(outcome.archiver->archiveName) : "";

@@ -6,8 +6,6 @@
 // release, and a drag passes every cell it reported.
 #include "tui/keyboard.h"
 
-#include <signal.h>
-
 #include <algorithm>
 
 namespace tv {
@@ -51,8 +49,7 @@ void Keyboard::Take(const InputEvent& e) {
     if (e.type == InputEvent::Type::End) throw EndRequested{e.signal};
     if (e.type == InputEvent::Type::Interrupt) {
         // One that came before the mode changed to end the program ends it.
-        if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw Interrupted{};
-        throw EndRequested{SIGINT};
+        ThrowInterrupt(input_.CurrentCtrlCMode());
     }
     if (e.type == InputEvent::Type::Key) {
         if (queue_.size() < kKeyQueueSize) queue_.push_back(e.key);
@@ -209,10 +206,7 @@ bool Keyboard::MouseButtonDown() {
     return buttonDown_;
 }
 
-void Keyboard::SetCtrlCMode(CtrlCMode mode) {
-    ctrlCMode_ = mode;
-    input_.SetCtrlCMode(mode);
-}
+void Keyboard::SetCtrlCMode(CtrlCMode mode) { input_.SetCtrlCMode(mode); }
 
 int Keyboard::TakeWheelSteps() {
     const int steps = wheelSteps_;

@@ -20,16 +20,6 @@ namespace tv {
 // The most keys the queue itself holds, and the most wheel steps kept.
 constexpr std::size_t kKeyQueueSize = 15;
 
-// Thrown by the key readers for Ctrl+C in CtrlCMode::InterruptsScreens: the
-// screens unwind (their snapshots restore what lies beneath) to the one that
-// catches it.
-struct Interrupted {};
-// Thrown when the program is asked to end (by a signal, or Ctrl+C in
-// CtrlCMode::EndsProgram): what is to be kept is kept, then it ends.
-struct EndRequested {
-    int signal;
-};
-
 class Keyboard {
 public:
     Keyboard(InputSource& input, Clock& clock, Presenter& presenter);
@@ -72,7 +62,7 @@ public:
 
     // What Ctrl+C does from here on (a CtrlCScope sets it for a while).
     void SetCtrlCMode(CtrlCMode mode);
-    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
+    CtrlCMode CurrentCtrlCMode() const { return input_.CurrentCtrlCMode(); }
 
     // The wheel's steps turned since the last call (negative: up), then forgets
     // them; only menus act on the wheel.
@@ -124,7 +114,6 @@ private:
     int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
     int wheelSteps_ = 0;
-    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

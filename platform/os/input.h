@@ -1,8 +1,10 @@
 // Keyboard and mouse input as the PC gave it: DOS key codes (character code, or
 // scan code x 256 for an extended key) and the left mouse button with its cell.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/os/process.h"
 
@@ -35,6 +37,30 @@ struct InputEvent {
 // terminal given back and nothing kept. While another program runs, Ctrl+C is
 // the key Ctrl+C (3), which cancels that program as Esc does.
 enum class CtrlCMode { InterruptsScreens, EndsProgram, CancelsProgram };
+
+// What ends a wait for input before it has its answer, thrown by every
+// front end's readers and caught by the program's one loop
+// (program/program_loop.h), which decides what follows.
+// Ctrl+C in CtrlCMode::InterruptsScreens: the screens or questions unwind
+// (a screen's snapshot restores what lies beneath) to the exit question.
+struct Interrupted {};
+// A hang-up or a termination request, or Ctrl+C in CtrlCMode::EndsProgram:
+// what is to be kept is kept, then the program ends by that signal.
+struct EndRequested {
+    int signal;
+};
+// The terminal has gone (a hang-up no signal announced, a closed pty), the
+// input has ended, or the output can no longer be written.
+struct Disconnected : std::runtime_error {
+    Disconnected() : std::runtime_error("the terminal or the input has gone") {}
+};
+
+// What a Ctrl+C that ends a wait is thrown as, in the mode given: the one
+// rule of every front end's readers.
+[[noreturn]] inline void ThrowInterrupt(CtrlCMode mode) {
+    if (mode == CtrlCMode::InterruptsScreens) throw Interrupted{};
+    throw EndRequested{SIGINT};
+}
 
 // For as long as it lives, Ctrl+C does what the mode says; then what it did
 // before. The target is what Ctrl+C reaches the program through (the keyboard,
@@ -82,6 +108,7 @@ public:
     // start), ends the program (EndsProgram) or comes as the key Ctrl+C
     // (CancelsProgram).
     virtual void SetCtrlCMode(CtrlCMode mode) = 0;
+    virtual CtrlCMode CurrentCtrlCMode() const = 0;
 };
 
 }  // namespace tv

@@ -339,7 +339,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     const std::uint64_t start = MonotonicMs();
     for (bool first = true;; first = false) {
         HandleSignalFlags();
-        if (closed_) throw TerminalClosed();
+        if (closed_) throw Disconnected();
         EnterIfForeground();
         if (auto e = NextDeliverable()) return e;
         std::uint64_t now = MonotonicMs();
@@ -385,7 +385,7 @@ std::optional<InputEvent> Terminal::PollSignalled(int timeoutMs) {
     const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
     for (;;) {
         HandleSignalFlags();
-        if (closed_) throw TerminalClosed();
+        if (closed_) throw Disconnected();
         EnterIfForeground();
         // Taken ahead of the keys read before: only the signal pipe is watched.
         const auto signalled = std::find_if(pending_.begin(), pending_.end(), [](const InputEvent& e) {
@@ -407,7 +407,7 @@ std::optional<InputEvent> Terminal::PollSignalled(int timeoutMs) {
 
 std::optional<InputEvent> Terminal::TakeUrgent() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     // Ctrl+C and a request to end are put ahead of every key waiting.
     if (pending_.empty()) return std::nullopt;
     const InputEvent::Type first = pending_.front().type;
@@ -442,7 +442,7 @@ void Terminal::DiscardPendingKeys() {
 
 bool Terminal::CancelRequested() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     EnterIfForeground();
     ReadWhatHasArrived();
     const bool cancel = std::any_of(pending_.begin(), pending_.end(), [](const InputEvent& e) {

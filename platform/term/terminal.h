@@ -31,11 +31,6 @@
 
 namespace tv {
 
-// Thrown by Poll when the terminal has gone away (hang-up, closed pty).
-struct TerminalClosed : std::runtime_error {
-    TerminalClosed() : std::runtime_error("the terminal has been closed") {}
-};
-
 // What the terminal's terminfo entry says, as far as this program asks.
 struct TerminfoEntry {
     bool found = false;
@@ -58,6 +53,10 @@ struct TerminalDescription {
     int escapeDelayMs = 25;
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
+
+// How long a lone ESC typed waits for the rest of a key's sequence, in
+// milliseconds: ESCDELAY, or 25.
+int EscapeDelay(const Environment& env);
 
 // Decides the description from the environment (TERM, NO_COLOR, COLORTERM,
 // TANVERON_PALETTE, ESCDELAY), the
@@ -103,6 +102,7 @@ public:
     // background) now and then.
     WakeSources CancelWakeSources() override;
     void SetCtrlCMode(CtrlCMode mode) override;
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode_; }
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as

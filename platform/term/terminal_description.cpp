@@ -34,8 +34,7 @@ OutputProfile::Colours ColoursFor(int colors) {
 // terminal says it takes it. TANVERON_PALETTE=terminal keeps the terminal's
 // own 16 colours, as its theme paints them.
 OutputProfile::Colours VgaColoursFor(const Environment& env, int colors, bool directColour) {
-    if (env.Get("TANVERON_PALETTE").value_or("") == "terminal" || colors < 256)
-        return OutputProfile::Colours::Sixteen;
+    if (env.Get("TANVERON_PALETTE").value_or("") == "terminal" || colors < 256) return OutputProfile::Colours::Sixteen;
     const std::string colorterm = env.Get("COLORTERM").value_or("");
     const bool direct = directColour || colors >= (1 << 24) || colorterm == "truecolor" || colorterm == "24bit";
     return direct ? OutputProfile::Colours::VgaDirect : OutputProfile::Colours::VgaIndexed;
@@ -72,6 +71,8 @@ const std::map<std::string, std::string> kSynctermKeys = {
     {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
 };
 
+}  // namespace
+
 int EscapeDelay(const Environment& env) {
     constexpr int kDefault = 25;
     std::optional<std::string> text = env.Get("ESCDELAY");
@@ -81,8 +82,6 @@ int EscapeDelay(const Environment& env) {
     if (ec != std::errc() || end != text->data() + text->size() || value < 0) return kDefault;
     return std::min(value, 10000);
 }
-
-}  // namespace
 
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
     // clang-format off

@@ -76,6 +76,7 @@ public:
         return cancel;
     }
     void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode; }
 
     void Key(std::uint16_t code) { events.push_back(InputEvent::Key(code)); }
     void Type(const char* text) {
