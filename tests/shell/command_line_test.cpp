@@ -131,7 +131,9 @@ TEST(CommandLineTest, AnArgumentIsSaidWithoutTheControlsItHolds) {
         EXPECT_EQ(firstLine.rfind("tanveron: unexpected argument '", 0), 0u) << firstLine;
         for (const char control : {'\x1b', '\x07', '\r'}) EXPECT_EQ(firstLine.find(control), std::string::npos);
         EXPECT_EQ(firstLine.find("\xc2\x9b"), std::string::npos);
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 4) << "one line for the problem, three of usage";
+        const std::string plain = Read({"foo"}).err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'))
+            << "one line for the problem, as for a plain argument";
     }
 }
 
