@@ -4,7 +4,7 @@ in the line mode, and no core file is left with the answers in it; Ctrl+\\
 in the line mode is a character of the answer, as on the full screen; and a
 hang-up on a disk whose fsync takes a second still keeps the answers. An I/O
 error while looking along PATH for the archiver is said as such, and no other
-archiver is taken instead."""
+archiver is taken instead. Another user's lock on the folder stops no save."""
 import os
 import shutil
 import signal
@@ -136,5 +136,28 @@ def test_an_io_error_on_path_is_said_and_no_other_archiver_is_taken(binary, fold
         assert sorted(os.listdir(folder)) == ["ABCD1234.APP", "TANVERON.CFG"], "no archive of another archiver"
     finally:
         shutil.rmtree(arj_folder, ignore_errors=True)
+        if os.path.exists(folder + "-answers.json"):
+            os.remove(folder + "-answers.json")
+
+
+@pytest.mark.skipif(os.geteuid() != 0 or not os.access("/usr/bin/setpriv", os.X_OK), reason="needs root and setpriv")
+def test_another_users_lock_on_the_folder_does_not_stop_a_save(binary, folder):
+    # Anyone who can read the folder can flock it; this one may not write there.
+    os.chmod(folder, 0o755)
+    holder = subprocess.Popen(["/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                               "/usr/bin/flock", "-s", folder, "/bin/sh", "-c", "echo held; exec sleep 60"],
+                              stdout=subprocess.PIPE)
+    try:
+        assert holder.stdout.readline() == b"held\n"
+        answers = folder + "-answers.json"
+        with open(answers, "w") as f:
+            f.write('{"qwkId": "ABCD1234"}')
+        done = subprocess.run([binary, "--save", answers], cwd=folder, capture_output=True, timeout=60,
+                              env={"PATH": "/nonexistent", "LC_ALL": "C.UTF-8", "HOME": folder})
+        assert done.returncode == 0, done.stderr.decode()
+        assert os.path.exists(os.path.join(folder, "ABCD1234.ZIP"))
+    finally:
+        holder.kill()
+        holder.wait()
         if os.path.exists(folder + "-answers.json"):
             os.remove(folder + "-answers.json")
