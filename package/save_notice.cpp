@@ -1,6 +1,8 @@
 // The words of the save.
 #include "package/save_notice.h"
 
+#include "platform/charset/cp437.h"
+
 namespace tv {
 
 namespace {
@@ -44,6 +46,12 @@ std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const 
     std::vector<NoticeLine> lines = IdProblem(check, id);
     lines.push_back({"System Information form and save again."});
     return lines;
+}
+
+std::string PacketIdProblemSentence(const PacketIdCheck& check, const std::string& id) {
+    std::string words;
+    for (const NoticeLine& line : PacketIdProblemNotice(check, id)) words += (words.empty() ? "" : " ") + TextOf(line);
+    return words;
 }
 
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id) {
@@ -90,6 +98,12 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
             break;
     }
     return {};
+}
+
+std::string PackProblemLine(const SaveOutcome& outcome) {
+    if (outcome.packProblem.empty()) return {};
+    const std::string archive = outcome.archiver ? Cp437ToUtf8(outcome.archiver->archiveName) : "the archive";
+    return archive + " was not made: " + outcome.packProblem;
 }
 
 std::string TextOf(const NoticeLine& line) {

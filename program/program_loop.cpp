@@ -57,7 +57,7 @@ RunEnd RunProgram(ProgramFrontEnd& frontEnd) {
             firstRun = false;
         } while (!ExitQuestionEndsRun(frontEnd, record));
     } catch (const EndRequested& end) {
-        const bool kept = (end.signal == SIGHUP || end.signal == SIGTERM) && KeepInterruptedAnswers(record);
+        const bool kept = end.signal != SIGINT && KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
         return {.status = 128 + end.signal, .answersKept = kept, .endSignal = end.signal};
     } catch (const Disconnected&) {
         // The line dropped, or the input ended.

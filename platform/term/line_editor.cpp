@@ -182,7 +182,9 @@ std::unique_ptr<LineEditor> LineEditor::Open(int inFd, int shownFd, const Output
     for (const auto& [key, command] : kBindings) el_set(el, EL_BIND, key, command, nullptr);
     // Between two lines the terminal stays as the line terminal set it: no
     // echo, no line editing of its own, signals on.
-    el_set(el, EL_SETTY, "-x", "-icanon", "-echo", "-iexten", "-icrnl", "-inlcr", "-igncr", nullptr);
+    el_set(el, EL_SETTY, "-x", "-icanon", "-echo", "-iexten", "-icrnl", "-inlcr", "-igncr", "quit=", nullptr);
+    // While a line is edited, Ctrl+\ stays a key, as the line terminal has it.
+    el_set(el, EL_SETTY, "-d", "quit=", nullptr);
     return std::unique_ptr<LineEditor>(new LineEditor(std::move(state)));
 }
 

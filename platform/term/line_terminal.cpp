@@ -71,8 +71,7 @@ std::optional<LineSplitter::Piece> LineSplitter::TakeUnended() {
 
 void LineSplitter::DropUnended() { current_ = {}; }
 
-LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset,
-                     const LineRequest& request) {
+LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset, const LineRequest& request) {
     // No sequence waits for more: the line is all there is.
     KeyDecoder decoder(0, charset);
     std::vector<InputEvent> events = decoder.Feed(bytes, 0);
@@ -248,6 +247,9 @@ void LineTerminal::StartTyping() {
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Ctrl+\ is a key as on the full screen (an answer may hold character
+    // 28), not the quit signal that would end the program at once.
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     signals::SetTerminal(inFd_, saved_, -1);
     signals::SetRestoreBytes("");
     tcsetattr(inFd_, TCSANOW, &raw);

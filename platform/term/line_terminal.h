@@ -86,8 +86,7 @@ private:
 // bytes decoded as a terminal's would be (escape sequences are keys, a
 // character without a CP437 form is dropped) and edited by the request's
 // rule, as if typed. A line cut by the splitter stays cut.
-LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset,
-                     const LineRequest& request);
+LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset, const LineRequest& request);
 
 // What the line-mode front end reads from and writes to.
 class LineDevice {

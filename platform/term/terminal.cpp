@@ -309,6 +309,7 @@ void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
 void Terminal::ReadInput() {
     char buffer[4096];
     const std::optional<std::size_t> n = channel_.Read(buffer, sizeof buffer);
+    decoder_.AwaitReplies(pacer_.AwaitsAnswers());
     if (!n) closed_ = true;  // end of input or an error: the terminal has gone
     else if (*n > 0) TakeDecoded(decoder_.Feed(std::string_view(buffer, *n), MonotonicMs()));
 }
@@ -349,6 +350,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) -
                                     std::min<std::uint64_t>(elapsed, static_cast<std::uint64_t>(timeoutMs)));
         }
+        decoder_.AwaitReplies(pacer_.AwaitsAnswers());
         int settle = decoder_.MsUntilDeadline(now);
         if (settle >= 0) wait = wait < 0 ? settle : std::min(wait, settle);
         // In the background (or stopped) the terminal is not read: only a

@@ -80,10 +80,17 @@ def test_a_save_killed_in_the_middle_leaves_the_old_answers(tanveron, with_statu
     lib = os.environ.get("KILL_ON_WRITE") or os.path.join(os.environ.get("TANVERON_BUILD", "build"), "tests",
                                                            "libtv_kill_on_write.so")
     assert os.path.exists(lib), "the preloaded kill is not built: " + lib
-    # A sanitized program wants its runtime first; the preloaded library only wraps writes.
+    # The user the program runs as may not reach the build folder: the loader
+    # takes the library from the folder beside, which is the user's.
+    reachable = os.path.join(elsewhere, os.path.basename(lib))
+    shutil.copy2(lib, reachable)
+    os.chmod(reachable, 0o755)
+    # The variables are set before the user changes, so that the program itself
+    # is started by the wrapper. A sanitized program wants its runtime first;
+    # the preloaded library only wraps writes.
     killer = "/usr/bin/env TANVERON_TEST_KILL_ON_WRITE=%s LD_PRELOAD=%s ASAN_OPTIONS=verify_asan_link_order=0" % (
-        aim, lib)
-    s = with_status(wrapper + " " + killer, folder=folder, env={"XDG_STATE_HOME": state})
+        aim, reachable)
+    s = with_status(killer + " " + wrapper, folder=folder, env={"XDG_STATE_HOME": state})
     open_form_menu(s)
     answer_new_name(s)
     save(s)

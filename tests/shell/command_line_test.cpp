@@ -3,6 +3,8 @@
 // output), and a help or version text that cannot be written (status 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -96,6 +98,12 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--dry-run"}, "tanveron: --dry-run goes with --save\n"},
         {{"--line", "--save", "a.json"}, "tanveron: --save and --line cannot be combined\n"},
         {{"--print", "--dry-run", "X.ZIP"}, "tanveron: --dry-run goes with --save\n"},
+        {{"--check"}, "tanveron: --check needs at least one file\n"},
+        {{"--check", "--print", "X.ZIP"}, "tanveron: --check and --print cannot be combined\n"},
+        {{"--check", "--csv", "X.ZIP"}, "tanveron: --csv goes with --print, not --check\n"},
+        {{"--json", "--csv", "X.ZIP"}, "tanveron: --json and --csv cannot be combined\n"},
+        {{"--save", "a.json", "--check", "X.ZIP"}, "tanveron: --save and --check cannot be combined\n"},
+        {{"--csv", "--save", "a.json"}, "tanveron: --save and --print cannot be combined\n"},
         {{"--print", "--line", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
         {{"--line", "--json", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
     };
@@ -104,9 +112,28 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         EXPECT_EQ(o.status, kExitUsage) << c.problem;
         EXPECT_EQ(o.out, "") << c.problem;
         EXPECT_EQ(o.err, std::string(c.problem) +
-                             "Usage: tanveron [-C DIR] [--line] | --print [--json] FILE...\n"
+                             "Usage: tanveron [-C DIR] [--line] | --print [--json | --csv] FILE...\n"
+                             "       | --check [--json] FILE...\n"
                              "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                              "Try 'tanveron --help' for more information.\n");
+    }
+}
+
+// An argument holding escapes, line ends or C1 controls is said with the
+// look-alikes the reader shows, never as bytes a terminal acts on.
+TEST(CommandLineTest, AnArgumentIsSaidWithoutTheControlsItHolds) {
+    for (std::string_view argument : {"X\x1b]0;PWN\x07", "two\nlines",
+                                      "csi\xc2\x9b"
+                                      "2J"}) {
+        const Outcome o = Read({argument});
+        EXPECT_EQ(o.status, kExitUsage);
+        const std::string firstLine = o.err.substr(0, o.err.find('\n'));
+        EXPECT_EQ(firstLine.rfind("tanveron: unexpected argument '", 0), 0u) << firstLine;
+        for (const char control : {'\x1b', '\x07', '\r'}) EXPECT_EQ(firstLine.find(control), std::string::npos);
+        EXPECT_EQ(firstLine.find("\xc2\x9b"), std::string::npos);
+        const std::string plain = Read({"foo"}).err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'))
+            << "one line for the problem, as for a plain argument";
     }
 }
 
@@ -116,6 +143,7 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         std::string directory;
         bool print, json;
         std::vector<std::string> files;
+        bool check = false, csv = false;
     } cases[] = {
         {{"-C", "/srv/bbs"}, "/srv/bbs", false, false, {}},
         {{"-C/srv/bbs"}, "/srv/bbs", false, false, {}},
@@ -128,6 +156,10 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         {{"--pr", "--", "--odd.APP"}, "", true, false, {"--odd.APP"}},
         {{"-C", "in", "--print", "X.CFG"}, "in", true, false, {"X.CFG"}},
         {{"A.ZIP", "--print", "B.APP", "--json"}, "", true, true, {"A.ZIP", "B.APP"}},
+        {{"--check", "A.ZIP", "B.ARJ"}, "", false, false, {"A.ZIP", "B.ARJ"}, true},
+        {{"--json", "--check", "A.ZIP"}, "", false, true, {"A.ZIP"}, true},
+        {{"--csv", "A.ZIP"}, "", true, false, {"A.ZIP"}, false, true},
+        {{"--print", "--csv", "A.ZIP"}, "", true, false, {"A.ZIP"}, false, true},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
@@ -136,6 +168,8 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         EXPECT_EQ(o.line.directory, c.directory) << what;
         EXPECT_EQ(o.line.print, c.print) << what;
         EXPECT_EQ(o.line.json, c.json) << what;
+        EXPECT_EQ(o.line.check, c.check) << what;
+        EXPECT_EQ(o.line.csv, c.csv) << what;
         EXPECT_EQ(o.line.files, c.files) << what;
         EXPECT_EQ(o.line.lineMode, c.args.front() == "--line") << what;
     }

@@ -93,16 +93,21 @@ TEST(TerminalDescription, VgaPaletteWhereTheTerminalHasTheColours) {
         C colours;
     } cases[] = {
         {"256 colours", Env({{"TERM", "xterm-256color"}}), Entry(256), C::VgaIndexed},
-        {"COLORTERM=truecolor", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}), Entry(256), C::VgaDirect},
+        {"COLORTERM=truecolor", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}), Entry(256),
+         C::VgaDirect},
         {"COLORTERM=24bit", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}), Entry(256), C::VgaDirect},
         {"terminfo RGB", Env({{"TERM", "xterm-256color"}}), rgb, C::VgaDirect},
         {"a direct-colour entry", Env({{"TERM", "xterm-direct"}}), Entry(1 << 24), C::VgaDirect},
-        {"TANVERON_PALETTE=terminal", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TANVERON_PALETTE", "terminal"}}), rgb, C::Sixteen},
-        {"16 colours and COLORTERM", Env({{"TERM", "xterm-16color"}, {"COLORTERM", "truecolor"}}), Entry(16), C::Sixteen},
+        {"TANVERON_PALETTE=terminal",
+         Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TANVERON_PALETTE", "terminal"}}), rgb,
+         C::Sixteen},
+        {"16 colours and COLORTERM", Env({{"TERM", "xterm-16color"}, {"COLORTERM", "truecolor"}}), Entry(16),
+         C::Sixteen},
         {"8 colours", Env({{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}), Entry(8), C::Eight},
         {"NO_COLOR", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"NO_COLOR", "1"}}), rgb, C::Mono},
     };
-    for (const Case& c : cases) EXPECT_EQ(DescribeTerminal(c.env, "UTF-8", c.entry).profile.colours, c.colours) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DescribeTerminal(c.env, "UTF-8", c.entry).profile.colours, c.colours) << c.name;
 }
 
 TEST(TerminalDescription, ScreenMouseAndKeysOfKnownTerminals) {
