@@ -28,6 +28,7 @@ constexpr std::size_t kSendAt = 16384;  // written text is sent once this much w
 constexpr int kWriteWaitMs = 100;
 constexpr std::uint16_t kCtrlD = 4;
 constexpr char kTypedCtrlDByte = 0x04, kTypedCtrlUByte = 0x15;
+constexpr char kLineCommandBytes[] = {kTypedCtrlDByte, kTypedCtrlUByte};
 // Ctrl+D and Ctrl+U typed, as keys of their own: codes no PC key has, so that
 // they are told from the characters ♦ and § (the same codes as characters).
 constexpr std::uint16_t kTypedCtrlD = 0xFF04;
@@ -284,7 +285,7 @@ void LineTerminal::DecodeTyped() {
     const std::uint64_t now = MonotonicMs();
     std::string_view rest = typed_;
     while (!rest.empty()) {
-        const std::size_t at = rest.find_first_of(std::string_view("\x04\x15", 2));
+        const std::size_t at = rest.find_first_of(std::string_view(kLineCommandBytes, sizeof kLineCommandBytes));
         for (const InputEvent& e : decoder_.Feed(rest.substr(0, at), now)) ahead_.push_back(e);
         if (at == std::string_view::npos) break;
         for (const InputEvent& e : decoder_.Check(kSettleNow)) ahead_.push_back(e);  // what came before it first
