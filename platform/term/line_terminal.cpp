@@ -214,9 +214,10 @@ void LineTerminal::ReadMore(int timeoutMs) {
 }
 
 LineEvent LineTerminal::ReadLine(const LineRequest& request) {
-    if (editor_) return ReadTyped(request);  // the editor shows the prompt
-    Print(request.prompt);
-    return ReadFromPipe(request);
+    // The editor shows the prompt on the terminal; an output that is not the
+    // terminal gets it as before.
+    if (!editor_ || echoFd_ != outFd_) Print(request.prompt);
+    return editor_ ? ReadTyped(request) : ReadFromPipe(request);
 }
 
 LineEvent LineTerminal::ReadFromPipe(const LineRequest& request) {
