@@ -147,8 +147,13 @@ private:
     void TellOfResize();
     void ShowSizeNotice(int columns, int rows);
     void Redraw();
-    void ReadInput();
-    void ReadWhatHasArrived();
+    // Events that can still be taken in before reading stops.
+    std::size_t Room() const;
+    // One read, as far as there is room; true when bytes came.
+    bool ReadInput();
+    // Reads the rest of a key's sequence a read has cut, when it has come.
+    void CompleteHeldSequence();
+    bool ReadWhatHasArrived();
     // What the decoder made of the bytes: the events kept, the answers to the pacer.
     void TakeDecoded(const std::vector<InputEvent>& events);
     void DropKeys();
