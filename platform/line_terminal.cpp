@@ -21,7 +21,7 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kReadSize = 4096;
-constexpr std::size_t kSendAt = 16384;  // written text is sent once this much waits
+constexpr std::size_t kSendAt = 65536;  // written text is sent once this much waits
 constexpr int kWriteWaitMs = 100;
 
 }  // namespace
@@ -95,9 +95,10 @@ std::unique_ptr<LineTerminal> LineTerminal::Open(int inFd, int outFd, const Envi
 LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile)
     : inFd_(inFd),
       outFd_(outFd),
-      profile_(profile),
+      glyphs_(GlyphTable::For(profile)),
       inputCharset_(InputCharsetFor(profile.glyphs)),
-      inputIsTerminal_(isatty(inFd) == 1) {}
+      inputIsTerminal_(isatty(inFd) == 1),
+      outputIsTerminal_(isatty(outFd) == 1) {}
 
 LineTerminal::~LineTerminal() {
     Flush();
@@ -105,7 +106,7 @@ LineTerminal::~LineTerminal() {
 }
 
 void LineTerminal::Print(std::string_view cp437) {
-    pending_ += GlyphsOf(cp437, profile_);
+    glyphs_.Append(pending_, cp437);
     if (pending_.size() >= kSendAt) Flush();
 }
 
@@ -132,7 +133,7 @@ void LineTerminal::Flush() {
 
 int LineTerminal::Rows() {
     winsize ws{};
-    if (isatty(outFd_) != 1 || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
+    if (!outputIsTerminal_ || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
     return ws.ws_row;
 }
 
@@ -146,7 +147,10 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
         splitter_.DropUnended();  // the line being typed goes, as the terminal drops it
         return LineEvent::Interrupt();
     }
-    if (events.continued) return LineEvent::Resumed();
+    if (events.continued) {
+        outputIsTerminal_ = isatty(outFd_) == 1;
+        return LineEvent::Resumed();
+    }
     return std::nullopt;
 }
 

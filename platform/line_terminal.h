@@ -122,9 +122,12 @@ private:
 
     int inFd_;
     int outFd_;
-    OutputProfile profile_;
+    const GlyphTable& glyphs_;
     KeyDecoder::Charset inputCharset_;
     bool inputIsTerminal_;
+    // Asked once, and again after a stop and continue (the output may have
+    // been sent elsewhere meanwhile).
+    bool outputIsTerminal_;
     LineSplitter splitter_;
     std::string pending_;  // written, not yet sent
     bool inputEnded_ = false;
