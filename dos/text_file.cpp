@@ -13,6 +13,7 @@
 #include "dos/text_file.h"
 
 #include "dos/replacement.h"
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
 
 #include <fcntl.h>
@@ -32,7 +33,7 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = 128 * 1024;
 // How much reading goes by between two calls of a file's whileReading.
 constexpr std::uint64_t kCheckEvery = 1024 * 1024;
 constexpr char kCtrlZ = '\x1A';
@@ -230,15 +231,26 @@ bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) 
     return !file.writeFailed;
 }
 
-// Where the first CR or LF stands, found with two memchr passes (the hot path
-// of paging: most lines end in CR LF, so the LF search stops at the CR).
-std::size_t FirstLineEnd(std::string_view chunk) {
-    const char* data = chunk.data();
-    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', chunk.size()));
-    const std::size_t limit = cr ? static_cast<std::size_t>(cr - data) : chunk.size();
-    const auto* lf = static_cast<const char*>(std::memchr(data, '\n', limit));
-    if (lf) return static_cast<std::size_t>(lf - data);
-    return cr ? limit : std::string_view::npos;
+// Where a line's end (its first CR or LF) stands in the text, and its first
+// NUL when one comes before that: one scan for bytes below 14, which all of
+// them are, 16 bytes at a time, going on past the other controls.
+struct LineEnd {
+    std::size_t end = std::string_view::npos;
+    std::size_t nul = std::string_view::npos;
+};
+
+LineEnd FindLineEnd(std::string_view text) {
+    LineEnd found;
+    for (std::size_t i = 0;; ++i) {
+        i += LengthWithout<14>(text.substr(i));
+        if (i >= text.size()) return found;
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            found.end = i;
+            return found;
+        }
+        if (c == '\0' && found.nul == std::string_view::npos) found.nul = i;
+    }
 }
 
 }  // namespace
@@ -305,7 +317,17 @@ bool ReadLine(TextFile& file, std::string& destination) {
             break;
         }
         const std::string_view chunk = BufferedFrom(file, pos);
-        const std::size_t end = FirstLineEnd(chunk);
+        const LineEnd found = FindLineEnd(chunk);
+        const std::size_t end = found.end;
+        if (end != std::string_view::npos && pos == file.position) {
+            // The whole line is in the buffer (the common case): it is
+            // delivered from there.
+            destination.assign(chunk.data(), std::min({end, found.nul, kLineMax}));
+            const std::uint64_t ending = chunk[end] == '\r' ? 2 : 1;
+            file.position = std::min<std::uint64_t>(pos + end + ending, file.size);
+            file.readSinceCheck += end;
+            return true;
+        }
         KeepInLineBuffer(file, chunk.substr(0, end));
         if (end != std::string_view::npos) {
             // The byte after a CR (normally LF) is passed over unexamined; a
@@ -326,8 +348,8 @@ bool ReadLine(TextFile& file, std::string& destination) {
 }
 
 bool ReadsBackAsWritten(std::string_view text) {
-    return FirstLineEnd(text) == std::string_view::npos && text.find('\0') == std::string_view::npos &&
-           text.size() <= kLineMax;
+    const LineEnd found = FindLineEnd(text);
+    return found.end == std::string_view::npos && found.nul == std::string_view::npos && text.size() <= kLineMax;
 }
 
 bool AtEndOfFile(TextFile& file) {
