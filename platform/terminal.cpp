@@ -478,7 +478,7 @@ void Terminal::CompleteHeldSequence() {
     for (int round = 0; round < kCompletionReads && decoder_.MsUntilDeadline(MonotonicMs()) >= 0; ++round) {
         const ssize_t n = read(channel_.readFd, buffer, sizeof buffer);
         if (n <= 0) return;  // nothing more has come: the sequence waits for its time
-        TakeDecoded(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs()));
+        TakeDecoded(decoder_.FeedFollowing(std::string_view(buffer, static_cast<std::size_t>(n))));
     }
 }
 
