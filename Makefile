@@ -1,6 +1,9 @@
-# The two commands a newcomer needs: `make run` and `make test`; `make check`
-# for the quick round of day-to-day work.
+# What a newcomer needs: `make` and `make install` build and install the
+# program as any source package does; `make run` and `make test` also install
+# the Debian packages they need; `make check` for the quick round of
+# day-to-day work.
 BUILD      ?= build
+PROGRAM_BUILD ?= build-program
 RUN_BUILD  ?= build-run
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -10,11 +13,36 @@ FUZZ_SECONDS ?= 600
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: all deps test-deps build build-asan build-fuzz run check test fuzz fuzz-smoke clean bench bench-deps docs-deps \
-  screenshots deb deb-deps deb-clean-room run-clean-room
+.PHONY: all program install uninstall deps test-deps build build-asan build-fuzz run check test fuzz fuzz-smoke \
+  clean bench bench-deps docs-deps screenshots deb deb-deps deb-clean-room run-clean-room
 
-all: build
+all: program
+
+# The program, its helpers, the packet and the manuals, built in
+# $(PROGRAM_BUILD) for PREFIX: no package is installed (make deps installs
+# what building needs), warnings are shown without stopping the build, and no
+# test is built. The build is configured again only when PREFIX changes.
+program:
+	@command -v cmake >/dev/null && command -v ninja >/dev/null || \
+	  { echo "make: building needs cmake and ninja: make deps installs what it needs" >&2; exit 1; }
+	@grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(PROGRAM_BUILD)/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B $(PROGRAM_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS)
+
+# Installed as cmake --install installs it: tanveron in PREFIX/bin, its helpers
+# in PREFIX/libexec/tanveron, the packet in PREFIX/share/tanveron/packet, the
+# manual in PREFIX/share/man/man1, all under DESTDIR when set (a staged install).
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(PROGRAM_BUILD)
+
+# Removes what the last make install put in place (the build's list of it),
+# under the same DESTDIR.
+uninstall:
+	DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(PROGRAM_BUILD)/install_manifest.txt
 
 # What building and running need; the tests add their toolchain
 # (scripts/install-deps.sh says which is which).
@@ -25,12 +53,14 @@ test-deps:
 	@scripts/install-deps.sh test
 
 # The builds the tests run on treat warnings as errors.
+# They require the test libraries (TANVERON_TESTS=ON).
 build: test-deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_WERROR=ON
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVERON_TESTS=ON -DTANVERON_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANVERON_SANITIZE=ON -DTANVERON_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANVERON_SANITIZE=ON -DTANVERON_TESTS=ON \
+	  -DTANVERON_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Installed into $(RUN_BUILD)/root as a package installs it: the program finds
@@ -81,7 +111,7 @@ bench: bench-deps
 	python3 bench/reader_bounds.py --bin $(BENCH_BUILD)/shell/tanveron
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD) $(CLEAN_ROOM)
+	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD) $(CLEAN_ROOM)
 
 # The extras for the screenshots and the man pages.
 docs-deps:
@@ -95,14 +125,16 @@ screenshots: build docs-deps
 deb-deps:
 	@scripts/install-deps.sh deb
 
-# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
-# source in $(DEB_BUILD)/src (its results land in $(DEB_BUILD)/), then checked
-# by lintian (no error, no warning) and by scripts/test-deb.sh.
+# The Debian package, source and binary, built by dpkg-buildpackage from
+# debian/ in a copy of the source in $(DEB_BUILD)/src (its results land in
+# $(DEB_BUILD)/), then checked by lintian (no error, no warning), by mandoc's
+# checker of the manual pages and by scripts/test-deb.sh.
 deb: deb-deps
 	rm -rf $(DEB_BUILD)
 	scripts/copy-source.sh $(DEB_BUILD)/src
-	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -b -us -uc
+	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
 	lintian --pedantic --display-info --fail-on error,warning $(DEB_BUILD)/tanveron_*.changes
+	mandoc -Tlint docs/tanveron.1 docs/pkzip.1
 	scripts/test-deb.sh $(DEB_BUILD)
 
 # The package built in a fresh buildd chroot that holds only its Build-Depends,

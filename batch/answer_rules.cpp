@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/text_file.h"
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "tui/line_input.h"
 
 namespace tv {

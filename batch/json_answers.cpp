@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
 
 namespace tv {
 

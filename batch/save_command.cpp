@@ -16,7 +16,7 @@
 #include "batch/answer_rules.h"
 #include "package/application_files.h"
 #include "package/save_notice.h"
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "record/config_file.h"
 #include "text/output_sink.h"
 

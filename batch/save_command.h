@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tv {
 

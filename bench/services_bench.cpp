@@ -11,10 +11,10 @@
 #include <string>
 
 #include "dos/text_file.h"
-#include "platform/ansi_writer.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/term/ansi_writer.h"
+#include "platform/term/display.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"
 #include "text/expand_text.h"

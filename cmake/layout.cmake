@@ -1,7 +1,7 @@
 # Where the installed files go, and where the program finds its own ones: the
 # helper programs in libexec/tanveron/ and the sample packet in
 # share/tanveron/packet/, looked for relative to the folder the program is in
-# (platform/install_layout.cpp), so a tree installed under any prefix, with
+# (platform/os/install_layout.cpp), so a tree installed under any prefix, with
 # DESTDIR, or moved elsewhere whole works. The build tree holds the same layout
 # around its program (shell/tanveron) as links, so a program run from its build
 # folder finds the helpers and the packet of that build.

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "dos/command_detail.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
-#include "platform/process.h"
-#include "platform/unique_fd.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/process.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 

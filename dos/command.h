@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/environment.h"
-#include "platform/process.h"
+#include "platform/os/environment.h"
+#include "platform/os/process.h"
 #include "text/output_sink.h"
 
 namespace tv {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dos/command.h"
-#include "platform/ascii_case.h"
-#include "platform/environment.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/os/environment.h"
 #include "text/output_sink.h"
 
 namespace tv::command {

@@ -12,9 +12,9 @@
 
 #include "dos/command_detail.h"
 #include "dos/replacement.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
-#include "platform/unique_fd.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv::command {
 

@@ -4,10 +4,10 @@
 // helper folder, found from the program's own place), FindOnPath (PATH alone)
 // and the look among the helpers.
 #include "dos/command_detail.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
-#include "platform/install_layout.h"
-#include "platform/process.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/install_layout.h"
+#include "platform/os/process.h"
 
 namespace tv {
 

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/leftovers.h"
-#include "platform/signals.h"
+#include "platform/os/leftovers.h"
+#include "platform/os/signals.h"
 
 namespace tv {
 

@@ -13,8 +13,8 @@
 #include "dos/text_file.h"
 
 #include "dos/replacement.h"
-#include "platform/byte_scan.h"
-#include "platform/cp437.h"
+#include "platform/charset/byte_scan.h"
+#include "platform/charset/cp437.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,7 +27,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/host_files.h"
+#include "platform/os/host_files.h"
 
 namespace tv {
 

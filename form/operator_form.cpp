@@ -1,42 +1,32 @@
 // The operator's information form: a framed box with the field menu on the
-// left, the seven values on the right and the prompt area below the divider.
+// left, the values on the right and the prompt area below the separator.
 // Each field item edits its field and brings the highlight back onto itself.
 #include "form/operator_form.h"
 
 #include <iterator>
-#include <string>
 
 #include "form/form_screen.h"
-#include "program/menus.h"
-#include "tui/boxes.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kItemWidth = 30, kValueColumn = 37;
-constexpr Position kPrompt{15, 17};
+constexpr int kItemWidth = 30, kValueColumn = 37, kPromptColumn = 15;
 
-// The field menu from row 8 down, each value beside its item.
+// The field menu from row 8 down, each value beside its item; the frame, the
+// Exit item and the prompt area follow below the last.
 const FieldPlace kPlaces[] = {
-    {8, kItemWidth, kValueColumn, kPrompt},  {9, kItemWidth, kValueColumn, kPrompt},
-    {10, kItemWidth, kValueColumn, kPrompt}, {11, kItemWidth, kValueColumn, kPrompt},
-    {12, kItemWidth, kValueColumn, kPrompt}, {13, kItemWidth, kValueColumn, kPrompt},
-    {14, kItemWidth, kValueColumn, kPrompt},
+    {8, kItemWidth, kValueColumn, kPromptColumn},  {9, kItemWidth, kValueColumn, kPromptColumn},
+    {10, kItemWidth, kValueColumn, kPromptColumn}, {11, kItemWidth, kValueColumn, kPromptColumn},
+    {12, kItemWidth, kValueColumn, kPromptColumn}, {13, kItemWidth, kValueColumn, kPromptColumn},
+    {14, kItemWidth, kValueColumn, kPromptColumn},
 };
 static_assert(std::size(kPlaces) == FieldCount(Form::Operator));
 
-const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces, FieldItem(kFormExitText, 15, kItemWidth));
+const FormLayout kLayout = LayOutForm(Form::Operator, kPlaces);
 
 void DrawOperatorForm(Screen& s, const AppRecord& record) {
-    s.DrawBox({4, 7, 71, 12}, BoxStyle::Single, kFormFrame);
-    s.DrawBox({4, 16, 71, 4}, BoxStyle::Single, kFormFrame);
-    DrawShadow(s, {4, 7, 71, 13});  // the two boxes' outline
-    s.SetColour(kFormFrame);
-    PrintLineAt(s, {4, 16}, "\xC3" + std::string(69, '\xC4') + "\xB4");
-    s.FillRect({35, 8, 1, 8}, "\xB3", kFormFrame);
-    PrintLineAt(s, {35, 7}, "\xC2");
-    PrintLineAt(s, {35, 16}, "\xC1");
+    DrawFormFrame(s, kPlaces);
     DrawFieldValues(s, record, kLayout.fields);
 }
 

@@ -1,16 +1,13 @@
 // clang-format off
 // The system information form: a framed box with the field menu on the left,
-// the eleven values beside it (the two Features lines below, from column 20)
+// the values beside it (the two Features lines below, from column 20)
 // and the prompt area under the separator. Modem speed, verification and access
 // show a box of suggested answers while they are answered.
 #include "form/system_form.h"
 
 #include <iterator>
-#include <string>
 
 #include "form/form_screen.h"
-#include "program/menus.h"
-#include "tui/boxes.h"
 
 namespace tv {
 
@@ -19,7 +16,7 @@ namespace {
 constexpr int kValueColumn = 37, kFeaturesColumn = 20;
 // The Features lines prompt further left, so that the input starts where their
 // values stand.
-constexpr Position kPrompt{15, 20}, kFeaturesPrompt{11, 20};
+constexpr int kPrompt = 15, kFeaturesPrompt = 11;
 
 constexpr int kItemWidth = 30, kFeaturesItemWidth = 12;
 
@@ -36,7 +33,8 @@ const PickList kAccess{.box = {35, 10, 16, 5},
                        .choiceColumn = 37};
 
 // The field menu from row 5 down, each value beside its item; the Features
-// lines below the divider.
+// lines below the divider's turn. The frame, the Exit item and the prompt area
+// follow below the last.
 const FieldPlace kPlaces[] = {
     {5, kItemWidth, kValueColumn, kPrompt},
     {6, kItemWidth, kValueColumn, kPrompt},
@@ -53,26 +51,11 @@ const FieldPlace kPlaces[] = {
 // clang-format on
 static_assert(std::size(kPlaces) == FieldCount(Form::System));
 
-const FormLayout kLayout = LayOutForm(Form::System, kPlaces, FieldItem(kFormExitText, 18, kFeaturesItemWidth));
-
-void DrawDivider(Screen& s) {
-    s.FillRect({35, 5, 1, 10}, "\xB3", kFormFrame);
-    s.FillRect({18, 16, 1, 3}, "\xB3", kFormFrame);
-    PrintLineAt(s, {35, 4}, "\xC2");
-    PrintLineAt(s, {35, 15}, "\xD9");
-    PrintLineAt(s, {18, 15}, "\xDA");
-    s.FillRect({19, 15, 16, 1}, "\xC4", kFormFrame);
-    PrintLineAt(s, {18, 19}, "\xC1");
-}
+const FormLayout kLayout = LayOutForm(Form::System, kPlaces);
 
 void DrawSystemForm(Screen& s, const AppRecord& record) {
-    s.DrawBox({4, 4, 71, 19}, BoxStyle::Single, kFormFrame);
-    s.DrawBox({4, 19, 71, 4}, BoxStyle::Single, kFormFrame);
-    // The two boxes' outline; the bottom shadow starts one column early.
-    DrawShadow(s, {4, 4, 71, 19}, {.bottomFrom = 1});
-    s.SetColour(kFormFrame);
-    PrintLineAt(s, {4, 19}, "\xC3" + std::string(69, '\xC4') + "\xB4");
-    DrawDivider(s);
+    // The bottom shadow starts one column early.
+    DrawFormFrame(s, kPlaces, {.bottomFrom = 1});
     DrawFieldValues(s, record, kLayout.fields);
 }
 

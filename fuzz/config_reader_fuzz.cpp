@@ -16,6 +16,7 @@
 
 #include "dos/text_file.h"
 #include "record/config_file.h"
+#include "tests/record/config_fixture.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!tv::WriteConfig(record)) __builtin_trap();
     }
     std::vector<std::string> expected = loaded;
-    expected[16].clear();
+    expected[tv::test::SpareLine()].clear();
     if (Load() != expected) __builtin_trap();
     return 0;
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"
 #include "text/expand_text.h"

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "reader/print_applications.h"
+#include "record/field_table.h"
 
 namespace {
 
-constexpr std::size_t kAnswerLines = 18;
+// One line a printed application holds for each answer the forms ask for.
+const std::size_t kAnswerLines = tv::Answers().size();
 
 // What one run of the reader wrote.
 struct Printed {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input.h"
-#include "platform/line_terminal.h"
+#include "platform/os/input.h"
+#include "platform/term/line_terminal.h"
 
 namespace tv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "line/console.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tv {
 

@@ -6,7 +6,7 @@
 
 #include "line/console.h"
 #include "package/application_files.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "record/app_record.h"
 
 namespace tv {

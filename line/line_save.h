@@ -5,7 +5,7 @@
 #pragma once
 #include "line/console.h"
 #include "package/application_files.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "record/app_record.h"
 
 namespace tv {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/byte_scan.h"
+#include "platform/charset/byte_scan.h"
 
 namespace tv {
 

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/host_files.h"
-#include "platform/input_file.h"
+#include "platform/os/host_files.h"
+#include "platform/os/input_file.h"
 #include "record/config_file.h"
 
 namespace tv {

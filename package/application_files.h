@@ -11,8 +11,8 @@
 #include "dos/command.h"
 #include "package/archiver.h"
 #include "package/packet_id.h"
-#include "platform/environment.h"
-#include "platform/process.h"
+#include "platform/os/environment.h"
+#include "platform/os/process.h"
 #include "record/app_record.h"
 #include "text/output_sink.h"
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/ascii_case.h"
-#include "platform/input_file.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/os/input_file.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "package/archive_contents.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
 #include "record/app_record.h"
 
 namespace tv {

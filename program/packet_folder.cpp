@@ -2,9 +2,9 @@
 // folder is read from.
 #include "program/packet_folder.h"
 
-#include "platform/cp437.h"
-#include "platform/host_files.h"
-#include "platform/install_layout.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/install_layout.h"
 
 namespace tv {
 

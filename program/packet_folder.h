@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "dos/text_file.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tv {
 

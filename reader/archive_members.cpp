@@ -19,12 +19,12 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
-#include "platform/input_file.h"
-#include "platform/process.h"
-#include "platform/unique_fd.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
+#include "platform/os/input_file.h"
+#include "platform/os/process.h"
+#include "platform/os/unique_fd.h"
 #include "reader/private_folder.h"
 
 namespace tv {

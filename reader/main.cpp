@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 #include "reader/print_applications.h"
 #include "reader/private_folder.h"
 

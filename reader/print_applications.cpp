@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/cp437.h"
-#include "platform/environment.h"
-#include "platform/input_file.h"
-#include "platform/terminal.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/environment.h"
+#include "platform/os/input_file.h"
+#include "platform/os/locale.h"
 #include "reader/archive_members.h"
 #include "reader/printed_text.h"
 #include "record/application_file.h"
@@ -172,7 +172,7 @@ int PrintApplications(const std::vector<std::string>& files, bool json, std::FIL
 int PrintApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err) {
     const char* path = std::getenv("PATH");
     const Environment env = Environment::FromProcess(0, nullptr);
-    const OutputProfile profile = DescribeTerminal(env, LocaleCodeset(env), TerminfoEntry{}).profile;
+    const OutputProfile profile = LocaleTextProfile(env);
     return PrintApplications(files, json, out, err, path ? std::optional<std::string>(path) : std::nullopt, profile);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 #include "record/app_record.h"
 
 namespace tv {

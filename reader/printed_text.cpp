@@ -2,7 +2,7 @@
 // same on a form and in the reader's output.
 #include "reader/printed_text.h"
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 namespace tv {
 

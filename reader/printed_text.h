@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ansi_writer.h"
+#include "platform/charset/glyphs.h"
 
 namespace tv {
 

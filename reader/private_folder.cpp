@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/signals.h"
-#include "platform/unique_fd.h"
+#include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 

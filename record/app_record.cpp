@@ -11,18 +11,17 @@ namespace {
 
 // The fields of a record, changeable or not as the record is.
 template <typename Field, typename Record>
-std::array<Field*, kRecordFields> FieldsOf(Record& record) {
-    std::array<Field*, kRecordFields> fields{};
-    const auto& rows = FieldsInFileOrder();
-    for (std::size_t i = 0; i < rows.size(); ++i) fields[i] = &(record.*rows[i]->member);
+std::vector<Field*> FieldsOf(Record& record) {
+    std::vector<Field*> fields;
+    for (const RecordField* row : FieldsInFileOrder()) fields.push_back(&(record.*row->member));
     return fields;
 }
 
 }  // namespace
 
-std::array<std::string*, kRecordFields> AppRecord::Fields() { return FieldsOf<std::string>(*this); }
+std::vector<std::string*> AppRecord::Fields() { return FieldsOf<std::string>(*this); }
 
-std::array<const std::string*, kRecordFields> AppRecord::Fields() const { return FieldsOf<const std::string>(*this); }
+std::vector<const std::string*> AppRecord::Fields() const { return FieldsOf<const std::string>(*this); }
 
 void LoadDefaults(AppRecord& record) {
     for (const RecordField& field : kFieldTable) record.*field.member = MaskOf(field);

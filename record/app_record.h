@@ -1,20 +1,19 @@
-// The application record: the nineteen fields of one application. What each
-// field is (its line, mask, form, label, JSON key) is in record/field_table.h.
+// The application record: the fields of one application. What each field is
+// (its line, mask, form, label, JSON key) is its row in record/field_table.h,
+// which has one row for each of them.
 #pragma once
-#include <array>
 #include <string>
+#include <vector>
 
 namespace tv {
-
-constexpr std::size_t kRecordFields = 19;
 
 struct AppRecord {
     std::string sysopName, voicePhone, birthDate, streetAddress, city, state, zipCode, bbsName, bbsPhone, modemSpeed,
         verification, access, qwkId, onlineSince, userCount, hubSystem, spare, features1, features2;
 
-    // The fields in file order (lines 12 to 30).
-    std::array<std::string*, kRecordFields> Fields();
-    std::array<const std::string*, kRecordFields> Fields() const;
+    // The fields in file order (from line 12).
+    std::vector<std::string*> Fields();
+    std::vector<const std::string*> Fields() const;
     bool operator==(const AppRecord&) const = default;
 };
 

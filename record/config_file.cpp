@@ -5,6 +5,7 @@
 #include "record/config_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dos/text_file.h"
 #include "record/field_table.h"
@@ -26,10 +27,15 @@ constexpr int FirstFieldLine() {
 }
 static_assert(FirstFieldLine() == kConfigHeaderLines + 1, "the field lines follow the header");
 
-const std::string& BorderLine() {
-    static const std::string line(kConfigBoxWidth, '*');
-    return line;
+constexpr bool OlderFilesHoldFewerFields() {
+    std::size_t before = 0;
+    for (const std::size_t fields : kOlderFileFields) {
+        if (fields <= before || fields >= kRecordFields) return false;
+        before = fields;
+    }
+    return true;
 }
+static_assert(OlderFilesHoldFewerFields(), "each earlier version's file holds fewer field lines than the next");
 
 std::string BoxLine(const std::string& text) {
     std::string line = "*" + text;
@@ -37,47 +43,12 @@ std::string BoxLine(const std::string& text) {
     return line + "*";
 }
 
-const std::array<std::string, kConfigHeaderLines>& HeaderLines() {
-    static const std::array<std::string, kConfigHeaderLines> lines = {
-        BorderLine(),
-        BoxLine(""),
-        BoxLine("      Tanveron Application Information supplied by TANVERON.EXE v1.04"),
-        BoxLine(""),
-        BoxLine(" Please forward this information (file) to the Tanveron Admin Staff or"),
-        BoxLine(" excite your modem with a call to Lanternfield where you may attach this"),
-        BoxLine(" file to a message TO: RB Tolvane."),
-        BoxLine(""),
-        BoxLine(" Thank you very much for your interest in Tanveron(tm)."),
-        BoxLine(""),
-        BorderLine(),
-    };
-    return lines;
-}
-
 // A field no form asks for (the spare line) is always written empty.
 void WriteAllLines(TextFile& file, const AppRecord& record) {
-    for (const std::string& line : HeaderLines()) WriteLine(file, line, kWriteLineMax);
+    for (const std::string& line : ConfigHeader()) WriteLine(file, line, kWriteLineMax);
     for (const RecordField* field : FieldsInFileOrder())
         WriteLine(file, field->form == Form::None ? std::string() : record.*field->member, kWriteLineMax);
-    WriteLine(file, BorderLine(), kWriteLineMax);
-}
-
-// The lines of the file as read: the header and the closing line are kept only
-// for their shape.
-struct LinesRead {
-    int count = 0;
-    std::array<std::string, kConfigHeaderLines> header;
-    std::string closing;
-};
-
-// Reads the file's lines and no further: the header, one line into each field
-// (a field whose line is missing ends up empty), the closing line.
-LinesRead ReadAllLines(TextFile& file, AppRecord& record) {
-    LinesRead read;
-    for (std::string& line : read.header) read.count += ReadLine(file, line);
-    for (const RecordField* field : FieldsInFileOrder()) read.count += ReadLine(file, record.*field->member);
-    read.count += ReadLine(file, read.closing);
-    return read;
+    WriteLine(file, ConfigClosingLine(), kWriteLineMax);
 }
 
 bool IsBorder(std::string_view line) {
@@ -88,12 +59,46 @@ bool IsBoxSide(std::string_view line) {
     return line.size() == kConfigBoxWidth && line.front() == '*' && line.back() == '*';
 }
 
+// The lines of the file as read: the header and the closing line are kept only
+// for their shape.
+struct LinesRead {
+    int count = 0;
+    std::array<std::string, kConfigHeaderLines> header;
+    // The lines after the header: the field lines and the closing line.
+    std::array<std::string, kRecordFields + 1> body;
+    std::size_t fields = kRecordFields;  // how many field lines the file's version has
+
+    const std::string& Closing() const { return body[fields]; }
+};
+
+// How many field lines the file holds: today's, unless the closing line stands
+// not there but where an earlier version's file has it.
+std::size_t FieldLinesOf(const LinesRead& read) {
+    if (IsBorder(read.body[kRecordFields])) return kRecordFields;
+    for (auto older = kOlderFileFields.rbegin(); older != kOlderFileFields.rend(); ++older)
+        if (IsBorder(read.body[*older])) return *older;
+    return kRecordFields;
+}
+
+// Reads the file's lines and no further: the header, the field lines and the
+// closing line. Each field the file has a line for gets that line (one whose
+// line is missing ends up empty); the others keep their values.
+LinesRead ReadAllLines(TextFile& file, AppRecord& record) {
+    LinesRead read;
+    for (std::string& line : read.header) read.count += ReadLine(file, line);
+    for (std::string& line : read.body) read.count += ReadLine(file, line);
+    read.fields = FieldLinesOf(read);
+    const auto& inFileOrder = FieldsInFileOrder();
+    for (std::size_t i = 0; i < read.fields; ++i) record.*inFileOrder[i]->member = std::move(read.body[i]);
+    return read;
+}
+
 ConfigShape ShapeOf(const LinesRead& read) {
-    if (read.count < kConfigLines) return ConfigShape::TooShort;
+    if (read.count < kConfigHeaderLines + static_cast<int>(read.fields) + 1) return ConfigShape::TooShort;
     if (!IsBorder(read.header.front()) || !IsBorder(read.header.back())) return ConfigShape::NoBoxTop;
     for (std::size_t i = 1; i + 1 < read.header.size(); ++i)
         if (!IsBoxSide(read.header[i])) return ConfigShape::BrokenBox;
-    if (!IsBorder(read.closing)) return ConfigShape::NoClosingLine;
+    if (!IsBorder(read.Closing())) return ConfigShape::NoClosingLine;
     return ConfigShape::AsWritten;
 }
 
@@ -105,6 +110,29 @@ bool WriteRecord(const AppRecord& record, const char* name, TextFile::Links link
 }
 
 }  // namespace
+
+const std::array<std::string, kConfigHeaderLines>& ConfigHeader() {
+    static const std::array<std::string, kConfigHeaderLines> lines = {
+        ConfigClosingLine(),
+        BoxLine(""),
+        BoxLine("      Tanveron Application Information supplied by TANVERON.EXE v1.04"),
+        BoxLine(""),
+        BoxLine(" Please forward this information (file) to the Tanveron Admin Staff or"),
+        BoxLine(" excite your modem with a call to Lanternfield where you may attach this"),
+        BoxLine(" file to a message TO: RB Tolvane."),
+        BoxLine(""),
+        BoxLine(" Thank you very much for your interest in Tanveron(tm)."),
+        BoxLine(""),
+        ConfigClosingLine(),
+    };
+    return lines;
+}
+
+// The box's top and bottom edges and the closing line: asterisks only.
+const std::string& ConfigClosingLine() {
+    static const std::string line(kConfigBoxWidth, '*');
+    return line;
+}
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
     if (!FileExists(name)) return ConfigRead::Missing;
@@ -137,7 +165,7 @@ bool ReadKeptAnswers(AppRecord& record) {
     CloseTextFile(file);
     // Only the program's own file is offered: the box as written and the
     // header text this program writes, word for word.
-    if (ShapeOf(read) != ConfigShape::AsWritten || read.header != HeaderLines()) return false;
+    if (ShapeOf(read) != ConfigShape::AsWritten || read.header != ConfigHeader()) return false;
     record = kept;
     return true;
 }

@@ -3,9 +3,12 @@
 // report how it went; the screens decide what the operator sees. The same
 // reader reads an application received as bytes in memory.
 #pragma once
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "record/app_record.h"
+#include "record/field_table.h"
 
 namespace tv {
 
@@ -17,9 +20,15 @@ inline constexpr const char* kInterruptedName = "Tanveron.SAV";
 
 // The file's layout: the header box, the field lines (their lines are in the
 // field table), the closing line; the box and the closing line are this wide.
+// A file of an earlier version holds fewer field lines (kOlderFileFields in
+// record/field_table.h), its closing line right after them.
 inline constexpr int kConfigHeaderLines = 11;
 inline constexpr int kConfigLines = kConfigHeaderLines + static_cast<int>(kRecordFields) + 1;
 inline constexpr std::size_t kConfigBoxWidth = 78;
+
+// The header box and the closing line as the program writes them.
+const std::array<std::string, kConfigHeaderLines>& ConfigHeader();
+const std::string& ConfigClosingLine();
 
 enum class ConfigRead {
     Missing,     // no such file: the record is left as it was

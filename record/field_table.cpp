@@ -29,6 +29,9 @@ constexpr bool FormsInOrder() {
 }
 static_assert(FormsInOrder(), "each form's rows stand together: the operator's, the system's, the spare line");
 static_assert(FieldCount(Form::None) == 1, "one spare line");
+// The record holds its fields and nothing else, so a field without a row
+// does not compile.
+static_assert(sizeof(AppRecord) == kRecordFields * sizeof(std::string), "one row for each field of the record");
 
 constexpr std::array<const RecordField*, kRecordFields> SortedByLine() {
     std::array<const RecordField*, kRecordFields> rows{};

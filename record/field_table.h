@@ -1,4 +1,4 @@
-// The field table: one row for each of the record's nineteen fields, saying
+// The field table: one row for each of the record's fields, saying
 // where it stands in the configuration file, the mask it starts from, which
 // form asks for it and how, and its key in JSON. Everything that lists the
 // answers takes them from here: the defaults, the file's reader and writer,
@@ -48,7 +48,7 @@ inline constexpr const char* kAccessChoices[] = {"R = Ratio   ", "N = No Ratio",
 // in the order of theirs, then the spare line. No field limits which characters
 // its answer holds: the forms check no format, and an answer is whatever the
 // line input takes (InputLine, tui/line_input.h), up to maxLength characters.
-inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
+inline constexpr auto kFieldTable = std::to_array<RecordField>({
     {&AppRecord::sysopName, 12, "_________________", Form::Operator, " Applying &SysOp's Name       ",
      "Enter the SysOp's full legal name ...             ", "sysopName", CaseRule::AsTyped, false},
     {&AppRecord::streetAddress, 15, "_________________________", Form::Operator, " SysOp's Street &Address      ",
@@ -90,7 +90,16 @@ inline constexpr std::array<RecordField, kRecordFields> kFieldTable = {{
      "List some Features of your BBS (Line 2 of 2)        ", "features2", CaseRule::AsTyped, false},
 
     {&AppRecord::spare, 28, "", Form::None, "", "", "", CaseRule::AsTyped, false, 0},
-}};
+});
+// How many fields the record has, one a row.
+inline constexpr std::size_t kRecordFields = kFieldTable.size();
+
+// How many field lines the configuration files of the program's earlier
+// versions hold, oldest first, for each version whose form had fewer answers:
+// such a file still reads, its fields from their lines and the fields it has
+// no line for left as they were. Each field added takes the next line, so an
+// older file holds the first of today's field lines.
+inline constexpr std::array<std::size_t, 0> kOlderFileFields = {};
 
 // The keys an application's JSON has beside the answers: where it was read
 // from, the application file or the archive and the member in it.

@@ -3,11 +3,12 @@
 # machine's release, from the Debian archive this machine's apt uses (and
 # nothing else on the network):
 #
-#   clean-room.sh deb OUT   builds the package in a buildd chroot that holds only
-#                           the Build-Depends (dpkg-checkbuilddeps, then
-#                           dpkg-buildpackage as an ordinary user, unit and screen
-#                           tests included), checks the result with lintian
-#                           --pedantic here, then runs the package's autopkgtest
+#   clean-room.sh deb OUT   builds the source and binary packages in a buildd
+#                           chroot that holds only the Build-Depends
+#                           (dpkg-checkbuilddeps, then dpkg-buildpackage as an
+#                           ordinary user, unit and screen tests included), checks
+#                           the whole .changes with lintian --pedantic and the
+#                           manual pages with mandoc here, then runs the package's autopkgtest
 #                           (null runner) in a second fresh chroot, where apt
 #                           installs the package and its test dependencies
 #   clean-room.sh run OUT   runs `make run` in a fresh minimal chroot (make and the
@@ -50,7 +51,7 @@ hook() {
 }
 
 chroot_build() {
-  rm -f "$out"/*.deb "$out"/*.buildinfo "$out"/*.changes
+  rm -f "$out"/*.deb "$out"/*.buildinfo "$out"/*.changes "$out"/*.dsc "$out"/*.tar.*
   # Only the Build-Depends, then an ordinary user builds, as on Debian's builders.
   mmdebstrap --variant=buildd --mode=root \
     --customize-hook='mkdir -p "$1/build/src"' \
@@ -61,18 +62,23 @@ echo "builder:x:1000:1000::/build:/bin/sh" >>"\$root/etc/passwd"
 echo "builder:x:1000:" >>"\$root/etc/group"
 chown -R 1000:1000 "\$root/build"
 chroot --userspec=1000:1000 "\$root" env HOME=/build DEB_BUILD_OPTIONS=parallel=$jobs \
-  sh -c 'cd /build/src && dpkg-checkbuilddeps && dpkg-buildpackage -b -us -uc'
+  sh -c 'cd /build/src && dpkg-checkbuilddeps && dpkg-buildpackage -us -uc'
 mkdir "\$root/build/out"
-mv "\$root"/build/*.deb "\$root"/build/*.buildinfo "\$root"/build/*.changes "\$root/build/out/"
+mv "\$root"/build/*.deb "\$root"/build/*.buildinfo "\$root"/build/*.changes "\$root"/build/*.dsc \
+  "\$root"/build/*.tar.* "\$root/build/out/"
 EOF
 )" \
     --customize-hook="sync-out /build/out $out" \
     "$release" /dev/null "${mirrors[@]}"
   chown "$(stat -c %u:%g "$out")" "$out"/*
-  echo "clean-room: built $(cd "$out" && ls -- *.deb | tr '\n' ' ')"
+  echo "clean-room: built $(cd "$out" && ls -- *.dsc *.deb | tr '\n' ' ')"
+  # The source package and the binary ones, every tag shown: none may come.
   lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
-    "$out"/tanveron_*.changes
-  echo "clean-room: lintian --pedantic reports nothing"
+    "$out"/tanveron_*.changes | tee "$out/lintian.txt"
+  [ ! -s "$out/lintian.txt" ] || { echo "clean-room: lintian reports the tags above" >&2; exit 1; }
+  echo "clean-room: lintian --pedantic reports nothing on the source and binary packages"
+  mandoc -Tlint "$top/docs/tanveron.1" "$top/docs/pkzip.1"
+  echo "clean-room: mandoc -Tlint reports nothing on the manual pages"
 }
 
 chroot_autopkgtest() {

@@ -12,7 +12,7 @@
 #                           Google Benchmark
 #   install-deps.sh docs    the screenshots and the man pages
 #   install-deps.sh deb     the tools that build the Debian package (make deb),
-#                           check it (lintian) and build and test it in a fresh
+#                           check it (lintian, mandoc) and build and test it in a fresh
 #                           chroot (mmdebstrap, autopkgtest), then the package's
 #                           Build-Depends as debian/control lists them
 #   install-deps.sh --list GROUP   prints the packages of a group, one a line
@@ -23,14 +23,14 @@ if [ "${1:-}" = --list ]; then
   listing=yes
   shift
 fi
-run=(cmake ninja-build g++ pkg-config make libncurses-dev libzip-dev nlohmann-json3-dev)
+run=(cmake ninja-build g++ pkgconf make libncurses-dev libzip-dev nlohmann-json3-dev)
 case "${1:-run}" in
   run)   packages=("${run[@]}") ;;
   test)  packages=("${run[@]}" clang libclang-rt-dev clang-tidy libgtest-dev libgmock-dev libvterm-dev
                    python3 python3-pytest python3-pyte tmux arj unzip) ;;
   bench) packages=(dialog whiptail less coreutils python3 python3-pyte libbenchmark-dev) ;;
-  docs)  packages=(python3 python3-pil python3-pyte fonts-dejavu-core tmux groff-base man-db) ;;
-  deb)   packages=(dpkg-dev debhelper lintian groff-base man-db mmdebstrap autopkgtest) ;;
+  docs)  packages=(python3 python3-pil python3-pyte fonts-dejavu-core tmux groff-base man-db mandoc) ;;
+  deb)   packages=(dpkg-dev debhelper lintian groff-base man-db mandoc mmdebstrap autopkgtest) ;;
   *) echo "usage: $0 [--list] [run|test|bench|docs|deb]" >&2; exit 2 ;;
 esac
 if [ $listing = yes ]; then

@@ -55,7 +55,7 @@ for path in ./usr/bin/tanveron ./usr/libexec/tanveron/pkzip \
             ./usr/share/man/man1/tanveron.1.gz ./usr/share/doc/tanveron/pkzip.1 ./usr/share/doc/tanveron/README.md.gz \
             ./usr/share/tanveron/packet/HISTORY.TVR ./usr/share/tanveron/packet/NETRULES.TVR \
             "./usr/share/tanveron/packet/HUB&NODE.TVR" ./usr/share/tanveron/packet/CONFLIST.TVR \
-            ./usr/share/doc/tanveron/copyright ./usr/share/doc/tanveron/changelog.gz; do
+            ./usr/share/doc/tanveron/copyright ./usr/share/doc/tanveron/changelog.gz ./usr/share/doc/tanveron/examples; do
   grep -qxF "$path" <<<"$contents" && pass "contains $path" || fail "missing $path"
 done
 grep -qx '\./usr/bin/pkzip' <<<"$contents" && fail "pkzip is in /usr/bin" || pass "no pkzip in /usr/bin"

@@ -8,19 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 
 namespace tv {
 
 namespace {
 
-#ifndef TANVERON_VERSION
-#error "TANVERON_VERSION must be defined by the build"
+#if !defined(TANVERON_VERSION) || !defined(TANVERON_BUG_ADDRESS) || !defined(TANVERON_HOME_PAGE)
+#error "TANVERON_VERSION, TANVERON_BUG_ADDRESS and TANVERON_HOME_PAGE must be defined by the build"
 #endif
 
 constexpr const char* kProgram = "tanveron";
 
-// The help, in two parts around the installed packet folder.
+// The help, in three parts around the configured bin folder and the installed
+// packet folder.
 constexpr const char* kHelpText =
     "Usage: tanveron [-C DIR] [--line]\n"
     "  or:  tanveron --print [--json] FILE...\n"
@@ -47,10 +48,16 @@ constexpr const char* kHelpText =
     "\n"
     "Run it in the folder where your answers are to be kept. The network's\n"
     "documents are read from that folder, or, when they are not there, from the\n"
-    "installed packet folder (";
+    "installed packet folder (or TANVERON_PACKET when set). That folder and the\n"
+    "helper programs (pkzip, tanveron-print) are found from the folder the\n"
+    "program is in; where the system cannot tell it (no /proc), from the folder\n"
+    "the build was configured to install it in, ";
+constexpr const char* kHelpTextAfterConfigured =
+    ".\n"
+    "Installed packet folder: ";
 constexpr const char* kHelpTextAfterPacket =
-    ",\n"
-    "or TANVERON_PACKET when set). Files, all in the working folder:\n"
+    "\n"
+    "Files, all in the working folder:\n"
     "  HISTORY.TVR, NETRULES.TVR, HUB&NODE.TVR, CONFLIST.TVR  read by the pager\n"
     "  TANVERON.CFG   the saved answers, read at start and rewritten on a save\n"
     "  QWKID.APP      the application file, a copy of TANVERON.CFG named after\n"
@@ -98,7 +105,10 @@ constexpr const char* kHelpTextAfterPacket =
     "  8  out of memory\n"
     "  128+N  ended by signal N (the terminal is restored first)\n"
     "\n"
-    "Manual: man tanveron\n";
+    "Manual: man tanveron\n"
+    "Report bugs to: " TANVERON_BUG_ADDRESS
+    "\n"
+    "tanveron home page: <" TANVERON_HOME_PAGE ">\n";
 
 constexpr const char* kVersionText = "tanveron " TANVERON_VERSION
                                      "\n"
@@ -128,9 +138,10 @@ int Print(std::FILE* out, std::FILE* err, const std::string& text) {
 }
 
 std::string HelpText() {
-    std::string folder = InstalledPacketFolder(RunningProgramFolder());
-    if (folder.empty()) folder = "not known: the program cannot tell where it is";
-    return kHelpText + folder + kHelpTextAfterPacket;
+    const ProgramPlace place = RunningProgramPlace();
+    std::string folder = InstalledPacketFolder(place.folder);
+    if (place.configured) folder += "\n  (from the configured folder: this system cannot tell the program's)";
+    return kHelpText + ConfiguredProgramFolder() + kHelpTextAfterConfigured + folder + kHelpTextAfterPacket;
 }
 
 // The text an option asks to be shown before the program ends; the first one
@@ -245,9 +256,16 @@ std::string CheckSave(const Asked& asked, const std::vector<std::string>& files)
     return {};
 }
 
+// --print reads its files and runs no screens: --line does not go with it.
+std::string CheckPrint(const Asked& asked) {
+    if (asked.line.print && asked.line.lineMode) return "--print and --line cannot be combined";
+    return {};
+}
+
 // Files go with --print only, and --print needs at least one.
 std::string CheckFiles(Asked& asked, std::vector<std::string>& files) {
     if (std::string problem = CheckSave(asked, files); !problem.empty()) return problem;
+    if (std::string problem = CheckPrint(asked); !problem.empty()) return problem;
     if (asked.shown != Shown::Nothing && !asked.line.print && files.empty()) return {};
     if (asked.line.print) {
         if (files.empty() && asked.shown == Shown::Nothing) return "--print needs at least one file";

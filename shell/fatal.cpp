@@ -6,9 +6,9 @@
 
 #include <new>
 
-#include "platform/leftovers.h"
-#include "platform/process.h"
-#include "platform/terminal.h"
+#include "platform/os/leftovers.h"
+#include "platform/os/process.h"
+#include "platform/term/terminal.h"
 
 namespace tv {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 
 namespace tv {
 

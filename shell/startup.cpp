@@ -5,7 +5,7 @@
 
 #include "dos/text_file.h"
 #include "form/save_application.h"
-#include "platform/terminal.h"
+#include "platform/term/terminal.h"
 #include "program/questions.h"
 #include "record/config_file.h"
 #include "shell/main_menu.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/byte_scan.h"
+#include "platform/charset/byte_scan.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // Text expansion: %NAME% variables, %0-%9 parameters, ~NNN character codes.
 #include "text/expand_text.h"
 
-#include "platform/byte_scan.h"
+#include "platform/charset/byte_scan.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tv {
 

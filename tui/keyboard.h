@@ -9,10 +9,10 @@
 #include <deque>
 #include <optional>
 
-#include "platform/cell_grid.h"
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/key_decoder.h"
+#include "platform/os/clock.h"
+#include "platform/os/input.h"
+#include "platform/term/cell_grid.h"
+#include "platform/term/key_decoder.h"
 #include "tui/presenter.h"
 
 namespace tv {

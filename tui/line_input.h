@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/caps_lock.h"
+#include "platform/term/caps_lock.h"
 #include "text/text_limits.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/byte_scan.h"
+#include "platform/charset/byte_scan.h"
 #include "text/colour_tags.h"
 #include "text/expand_text.h"
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cell_grid.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/term/cell_grid.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "text/colour_tags.h"
 #include "text/output_sink.h"
 #include "tui/drawing.h"
@@ -102,16 +102,14 @@ public:
     void Tab() override;
     void Show() override;
 
-    const CellGrid& Grid() const {
-        Unroll();
-        return grid_;
-    }
     int CursorColumn() const { return grid_.cursorColumn; }
     int CursorRow() const { return grid_.cursorRow; }
     std::uint8_t CurrentAttribute() const;
     bool Monochrome() const { return monochrome_; }
 
 private:
+    // The tests read the grid (tests/support/screen_probe.h).
+    friend struct ScreenProbe;
     // The cell at a 1-based column and row of the grid. Scrolling turns the
     // rows of the screen as a ring (rowBase_ is the stored row the screen's
     // first row is in), so a line feed at the bottom clears one row instead of

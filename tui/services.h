@@ -2,12 +2,12 @@
 // the menu engine built over the platform's devices, the environment and the
 // Caps Lock. They travel together by reference; screens keep no state in them.
 #pragma once
-#include "platform/caps_lock.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
-#include "platform/input.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/os/input.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "tui/keyboard.h"
 #include "tui/menu.h"
 #include "tui/screen.h"

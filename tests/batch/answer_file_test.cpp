@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/answer_file.h"
+#include "tests/record/config_fixture.h"
 #include "tests/record/saved_config.h"
 
 namespace tv {
@@ -137,8 +138,8 @@ TEST(AnswerFileTest, AnApplicationFileGivesEveryAnswerOnItsLine) {
 
 TEST(AnswerFileTest, BytesThatAreNeitherSayWhy) {
     EXPECT_EQ(ProblemsIn(ReadAnswerFile("city=Lanternfield\n")),
-              std::vector<std::string>{
-                  "0: not an application: 1 lines, 31 expected, nor JSON (which begins with \"{\" or \"[\")"});
+              std::vector<std::string>{"0: not an application: " + test::LinesExpected(1) +
+                                       ", nor JSON (which begins with \"{\" or \"[\")"});
     EXPECT_EQ(ProblemsIn(ReadAnswerFile("")).size(), 1u);
 }
 

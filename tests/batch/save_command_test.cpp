@@ -12,6 +12,7 @@
 
 #include "batch/save_command.h"
 #include "record/config_file.h"
+#include "tests/record/config_fixture.h"
 #include "tests/record/saved_config.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/fake_program.h"
@@ -89,8 +90,8 @@ TEST_F(SaveCommandTest, RefusedAnswersWriteNothingAndEachIsNamedByItsLine) {
          {"tanveron: answers.json:1:15: not valid JSON: syntax error while parsing object key - unexpected ']'; "
           "expected string literal"}},
         {"neither JSON nor an application", "city: A\n",
-         {"tanveron: answers.json: not an application: 1 lines, 31 expected, nor JSON (which begins with \"{\" or "
-          "\"[\")"}},
+         {"tanveron: answers.json: not an application: " + test::LinesExpected(1) +
+          ", nor JSON (which begins with \"{\" or \"[\")"}},
         {"an id left unanswered", "{\n\"city\": \"A\",\n\"qwkId\": null\n}",
          {"tanveron: answers.json:3: qwkId: packet ID has not been answered. Please give it 1 to 8 letters or "
           "digits in the System Information form and save again."}},

@@ -13,7 +13,8 @@
 #include <fstream>
 
 #include "dos/command.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/test_app.h"
 
@@ -204,7 +205,7 @@ TEST_F(CommandTest, TrailingSlashOfPathElementIsNotDoubled) {
 }
 
 TEST_F(CommandTest, PathUnsetReportsIntoTargetAndFailsToTheCaller) {
-    t.env.Unset("PATH");
+    test::Unset(t.env, "PATH");
     t.ui.screen.Locate(1, 3);
     EXPECT_FALSE(Run("NOWHERE.EXE a  b >out.txt"));
     EXPECT_EQ(ReadFile(folder.Path() / "OUT.TXT"), "Path not found.\r\n");
@@ -219,7 +220,7 @@ TEST_F(CommandTest, PathUnsetReportsIntoTargetAndFailsToTheCaller) {
 }
 
 TEST_F(CommandTest, PathUnsetRunsNothingFromTheCurrentFolder) {
-    t.env.Unset("PATH");
+    test::Unset(t.env, "PATH");
     WriteRecordingProgram(folder.Path() / "LOCAL.COM", "local", Log());
     t.ui.screen.Locate(1, 1);
     EXPECT_FALSE(Run("LOCAL go"));

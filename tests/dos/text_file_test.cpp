@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "dos/text_file.h"
-#include "platform/host_files.h"
-#include "platform/signals.h"
+#include "platform/os/host_files.h"
+#include "platform/os/signals.h"
 #include "tests/support/test_app.h"
 
 namespace tv {

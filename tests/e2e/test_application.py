@@ -2,8 +2,9 @@
 import os
 import subprocess
 
+from harness import config_layout as layout
 from harness import screens
-from harness.faults import cfg_bytes, read, sample_fields
+from harness.faults import cfg_bytes, field_lines, read, sample_fields
 from harness.program import packet_files, pkzip_dir
 
 # (hot key, typed answer, stored value) in the operator form, then the system form.
@@ -29,11 +30,16 @@ SYSTEM = [
     ("1", "Doors, 2 lines, QWK mail", "Doors, 2 lines, QWK mail"),
     ("2", "Files 100% online", "Files 100% online"),
 ]
-FILE_ORDER = [  # field values in the order of lines 12 to 30
-    "Jane Q. Sysop", "555-CALL-NOW", "04/01/70", "12 Harbor Lane", "Lanternfield", "OH", "43001-1234",
-    "The Rusty Modem", "614-555-0199", "C", "ZY", "$", "RUSTY01", "01/02/93", "250", "Lanternfield", "",
-    "Doors, 2 lines, QWK mail", "Files 100% online",
-]
+# The answers stored, by JSON key; every other field keeps its mask.
+STORED = {
+    "sysopName": "Jane Q. Sysop", "voicePhone": "555-CALL-NOW", "birthDate": "04/01/70",
+    "streetAddress": "12 Harbor Lane", "city": "Lanternfield", "state": "OH", "zipCode": "43001-1234",
+    "bbsName": "The Rusty Modem", "bbsPhone": "614-555-0199", "modemSpeed": "C", "verification": "ZY",
+    "access": "$", "qwkId": "RUSTY01", "onlineSince": "01/02/93", "userCount": "250", "hubSystem": "Lanternfield",
+    "features1": "Doors, 2 lines, QWK mail", "features2": "Files 100% online",
+}
+# Every field of the file after fill_in_everything, by key (the spare line's is "").
+SAVED = {**{f.key: f.mask.decode("cp437") for f in layout.FIELDS}, **STORED}
 
 
 def fill_in_everything(s):
@@ -49,12 +55,13 @@ def fill_in_everything(s):
 
 
 def config_fields(folder):
+    """TANVERON.CFG's fields by key, the file checked to have the program's layout."""
     data = read(folder, "TANVERON.CFG")
     assert data.endswith(b"\r\n"), "CR LF at the end"
     lines = data.split(b"\r\n")[:-1]
-    assert len(lines) == 31, len(lines)
-    assert lines[0] == b"*" * 78 and lines[30] == b"*" * 78
-    return [l.decode("cp437") for l in lines[11:30]]
+    assert len(lines) == layout.LINES, len(lines)
+    assert lines[:len(layout.HEADER)] == layout.HEADER and lines[-1] == layout.CLOSING
+    return {f.key: line.decode("cp437") for f, line in zip(layout.FIELDS, field_lines(data))}
 
 
 def test_whole_application_with_pkzip_then_loaded_again(tanveron, folder):
@@ -65,7 +72,7 @@ def test_whole_application_with_pkzip_then_loaded_again(tanveron, folder):
     assert "A file named RUSTY01.ZIP was created and" in s.text()
     s.keys("Enter")
     s.wait_until(lambda: "Press any key" not in s.text(), "the box to close")
-    assert config_fields(folder) == FILE_ORDER
+    assert config_fields(folder) == SAVED
     archive = os.path.join(folder, "RUSTY01.ZIP")
     subprocess.run(["unzip", "-tq", archive], check=True, capture_output=True)
     packed = subprocess.run(["unzip", "-p", archive, "RUSTY01.APP"], check=True, capture_output=True).stdout

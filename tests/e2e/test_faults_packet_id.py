@@ -4,7 +4,7 @@ box says why, ids with the characters the text expansion reads are packed
 under exactly their names;
 an application file of that name that is a link to a folder is not written
 through; the application file and the archive are no more readable than
-TANVERON.CFG; pkzip refuses two files of the same entry name."""
+TANVERON.CFG."""
 import os
 import stat
 import subprocess
@@ -14,7 +14,7 @@ import pytest
 
 from harness import screens
 from harness.faults import (NOT_MADE, cfg_bytes, folder_state, leave_without_saving, open_form_menu, read,
-                            sample_fields, save_and_confirm, set_packet_id)
+                            sample_fields, save_and_confirm, saved_answer, set_packet_id)
 from harness.program import pkzip_dir
 
 ARJ = "/usr/bin/arj"
@@ -52,8 +52,8 @@ def archiver_path(folder, archiver):
     return bin_dir
 
 
-def config_lines(folder):
-    return read(folder, "TANVERON.CFG").split(b"\r\n")
+def saved_packet_id(folder):
+    return saved_answer(read(folder, "TANVERON.CFG"), "qwkId")
 
 
 def without_config(state):
@@ -79,7 +79,7 @@ def test_ids_that_are_no_dos_base_name_change_nothing_else(with_status, folder, 
             "%r:\n%s" % (packet_id, box)
         assert "was created" not in box
         assert without_config(folder_state(folder)) == before, "%r changed the folder" % packet_id
-        assert config_lines(folder)[23] == (MASK.encode("cp437") if packet_id is None else
+        assert saved_packet_id(folder) == (MASK.encode("cp437") if packet_id is None else
                                             packet_id.encode("cp437"))
     leave_without_saving(s)
 
@@ -110,7 +110,7 @@ def test_ids_with_dos_punctuation_are_packed_under_exactly_their_names(with_stat
         archive, app = packet_id + extension, packet_id + ".APP"
         assert "A file named %s was created and" % archive in box, box
         assert "contains %s.  Please forward" % app in box, box
-        assert config_lines(folder)[23] == packet_id.encode()
+        assert saved_packet_id(folder) == packet_id.encode()
         assert os.path.isfile(os.path.join(folder, archive)), os.listdir(folder)
         assert not os.path.exists(os.path.join(folder, app)), "moved into the archive"
         data, names = extracted(folder, archiver, archive, app)
@@ -158,17 +158,3 @@ def test_copies_are_no_more_readable_than_a_private_config_file(with_status, fol
         mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
         assert mode == 0o600, "%s is %o" % (name, mode)
     leave_without_saving(s)
-
-
-def test_pkzip_refuses_two_files_of_the_same_entry_name(folder):
-    for sub, data in (("x", b"x's data\r\n"), ("y", b"y's data\r\n")):
-        os.mkdir(os.path.join(folder, sub))
-        with open(os.path.join(folder, sub, "f.txt"), "wb") as f:
-            f.write(data)
-    before = folder_state(folder)
-    r = subprocess.run([os.path.join(pkzip_dir(), "pkzip"), "-m", "A.ZIP", "x/f.txt", "y/f.txt"], cwd=folder,
-                       capture_output=True, text=True)
-    assert r.returncode != 0, r
-    assert "same entry name" in r.stderr, r.stderr
-    assert folder_state(folder) == before
-    assert read(os.path.join(folder, "x"), "f.txt") == b"x's data\r\n"

@@ -8,16 +8,14 @@ import subprocess
 
 import pytest
 
+from harness import config_layout as layout
 from harness import screens
 from harness.faults import (ENDED, NOT_MADE, WRITE_ERROR, cfg_bytes, ended_with, folder_state,
                             leave_without_saving, open_form_menu, operator_name_shown, read, sample_fields,
                             save_and_confirm, save_and_expect_error, set_packet_id)
 
 OLD_CFG = cfg_bytes(sample_fields("old"))
-PHONE, DATE = "\xb1" * 3 + "-" + "\xb1" * 3 + "-" + "\xb1" * 4, "\xb1\xb1/\xb1\xb1/\xb1\xb1"
-DEFAULTS = [v.encode("latin-1") for v in (
-    "\xb1" * 17, PHONE, DATE, "\xb1" * 25, "\xb1" * 15, "\xb1" * 2, "\xb1" * 5 + "-" + "\xb1" * 4, "\xb1" * 21, PHONE,
-    "\xb1" * 2, "\xb1" * 3, "\xb1" * 2, "\xb1" * 8, DATE, "\xb1" * 4, "\xb1" * 19, "", "\xb1" * 54, "\xb1" * 54)]
+DEFAULTS = layout.defaults()
 SETPRIV = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
 
 

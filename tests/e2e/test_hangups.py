@@ -20,7 +20,7 @@ import pytest
 from harness import proc
 from harness import program as prog
 from harness import screens
-from harness.faults import ENDED, cfg_bytes, ended_with, read, running, sample_fields
+from harness.faults import ENDED, cfg_bytes, ended_with, field_lines, read, running, sample_fields, saved_answer
 from harness.pty import PtyProcess
 from harness.tmux import TmuxSession
 from harness.waiting import wait_until
@@ -46,12 +46,12 @@ def wait_ended(pid):
 
 
 def kept_answers(folder, name="TANVERON.SAV"):
-    """The kept answers' fields, checked to be a regular file of the folder."""
+    """The kept answers' bytes, checked to be a regular file of the folder."""
     path = os.path.join(folder, name)
     assert os.path.isfile(path) and not os.path.islink(path), "%s: %s" % (name, os.listdir(folder))
     data = read(folder, name)
     assert data.startswith(b"*" * 78 + b"\r\n"), data[:100]
-    return data.split(b"\r\n")[11:30]
+    return data
 
 
 def check_kept(folder):
@@ -59,7 +59,7 @@ def check_kept(folder):
     temporary file)."""
     entries = sorted(os.listdir(folder))
     assert entries == ["TANVERON.SAV"], entries
-    assert kept_answers(folder)[4] == ANSWER.encode()
+    assert saved_answer(kept_answers(folder), "city") == ANSWER.encode()
 
 
 def spin(seconds):
@@ -193,7 +193,7 @@ def test_a_link_beside_the_kept_answers_is_replaced_never_written_through(tanver
     assert read(os.path.dirname(outside), "outside.txt") == OUTSIDE
     assert sorted(os.listdir(folder)) == ["tanveron.sav"]
     kept = kept_answers(folder, "tanveron.sav")
-    assert kept[4] == ANSWER.encode() and kept[0] == fields[0]
+    assert saved_answer(kept, "city") == ANSWER.encode() and field_lines(kept)[0] == fields[0]
 
 
 def test_a_kept_answers_link_is_neither_offered_nor_written_through(tanveron, folder, outside):
@@ -265,7 +265,7 @@ def test_a_terabyte_configuration_starts_at_once_and_a_hang_up_keeps_the_answers
     hang_up(s)
     assert sorted(os.listdir(folder)) == ["TANVERON.CFG", "TANVERON.SAV"]
     assert os.path.getsize(os.path.join(folder, "TANVERON.CFG")) == TIB
-    assert kept_answers(folder)[4] == ANSWER.encode()
+    assert saved_answer(kept_answers(folder), "city") == ANSWER.encode()
 
 
 def bytes_read(pid):
@@ -292,4 +292,4 @@ def test_a_terabyte_line_in_a_document_keeps_ctrl_c_and_a_hang_up_answered(tanve
     else:
         hang_up(s)
         assert sorted(os.listdir(folder)) == ["HISTORY.TVR", "TANVERON.SAV"]
-        assert kept_answers(folder)[4] == ANSWER.encode()
+        assert saved_answer(kept_answers(folder), "city") == ANSWER.encode()

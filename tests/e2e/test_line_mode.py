@@ -8,10 +8,10 @@ import signal
 import subprocess
 
 from harness import screens
-from harness.faults import read
+from harness.faults import read, saved_answer
 from harness.program import fresh_folder, packet_files, pkzip_dir, remove_folder
 from harness.pty import PtyProcess
-from test_application import FILE_ORDER, OPERATOR, SYSTEM, config_fields, fill_in_everything
+from test_application import OPERATOR, SAVED, SYSTEM, config_fields, fill_in_everything
 
 EXIT_QUESTION = b"Save information to TANVERON.CFG? "
 MAIN_MENU = b"Choose 1-4 or a letter"
@@ -69,7 +69,7 @@ def test_dumb_terminal_fills_in_saves_and_packs_as_the_full_screen_does(tanveron
     s.keys("Enter")
     assert s.wait_exit() == 0
     full_screen = read(folder, "TANVERON.CFG")
-    assert config_fields(folder) == FILE_ORDER
+    assert config_fields(folder) == SAVED
 
     line_folder = fresh_folder(packet_files(), prefix="tanveron-line-")
     try:
@@ -101,7 +101,7 @@ def test_a_script_piped_in_ends_with_status_0_and_a_packed_application(binary):
         assert run.returncode == 0, run.stdout[-2000:] + run.stderr
         assert b"\x1b" not in run.stdout
         assert b"THE TANVERON BBS NETWORK" in run.stdout and b"<yellow>" not in run.stdout
-        assert config_fields(folder) == FILE_ORDER
+        assert config_fields(folder) == SAVED
         listed = subprocess.run(["unzip", "-l", os.path.join(folder, "RUSTY01.ZIP")], check=True,
                                 capture_output=True).stdout
         assert b"RUSTY01.APP" in listed
@@ -121,12 +121,11 @@ def test_the_status_says_when_no_save_was_made(binary, folder):
 def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary, folder):
     run = piped(binary, folder, ["g", "o", "s", "Jane Q. Sysop"])
     assert run.returncode == 1, run.stdout
-    kept = read(folder, "TANVERON.SAV").split(b"\r\n")
-    assert kept[11] == b"Jane Q. Sysop"
+    assert saved_answer(read(folder, "TANVERON.SAV"), "sysopName") == b"Jane Q. Sysop"
     # The next start offers them back.
     run = piped(binary, folder, ["y", "x", "y", ""])
     assert b"Restore answers from an interrupted run? y" in run.stdout
-    assert read(folder, "TANVERON.CFG").split(b"\r\n")[11] == b"Jane Q. Sysop"
+    assert saved_answer(read(folder, "TANVERON.CFG"), "sysopName") == b"Jane Q. Sysop"
     # Saved, but the packet id was never answered: no file to forward.
     assert b"packet ID has not been answered." in run.stdout
     assert run.returncode == 3, run.stdout
@@ -143,9 +142,9 @@ def test_ctrl_c_leads_to_the_exit_question_and_a_hang_up_keeps_the_answers(binar
     os.kill(p.pid, signal.SIGHUP)
     status = p.wait_exit()
     assert status.signal == signal.SIGHUP
-    kept = read(folder, "TANVERON.SAV").split(b"\r\n")
-    assert kept[11] == b"Jane Q. Sysop"
-    assert kept[14].startswith(b"\xb1"), "the answer being typed is not kept"
+    kept = read(folder, "TANVERON.SAV")
+    assert saved_answer(kept, "sysopName") == b"Jane Q. Sysop"
+    assert saved_answer(kept, "streetAddress").startswith(b"\xb1"), "the answer being typed is not kept"
 
 
 def test_line_mode_is_in_the_help(binary):

@@ -7,6 +7,7 @@ import subprocess
 
 import pytest
 
+from harness import config_layout as layout
 from harness import screens
 from harness.faults import read
 from harness.program import fresh_folder, packet_files, pkzip_dir, remove_folder
@@ -22,13 +23,8 @@ ANSWERED = {
     "Your BBS's .QWK packet ID": "RUSTY01",
     "Features 1": "Doors, QWK mail",
 }
-LABELS = [
-    "Applying SysOp's Name", "SysOp's Street Address", "SysOp's City of Residence", "SysOp's State of Residence",
-    "SysOp's ZIP Code", "SysOp's Voice Phone Number", "SysOp's Date of Birth", "BBS's Name", "BBS's Phone Number",
-    "BBS's Highest Modem speed", "BBS's Verification Process", "BBS's Access Requirements",
-    "Your BBS's .QWK packet ID", "BBS's 'Online Since' Date", "Your BBS's Number of Users", "Requested HUB System",
-    "Features 1", "Features 2",
-]
+# Every answer's label in the forms' order (the test checks that the forms show them).
+LABELS = [layout.FIELDS[layout.index_of(key)].label for key in layout.ANSWER_KEYS]
 
 
 @pytest.fixture(scope="module")
@@ -116,7 +112,7 @@ def test_print_shows_the_answers_under_the_forms_labels(binary, saved, incoming)
     names = archives() + ["RUSTY01.APP"]
     status, out, err = print_applications(binary, incoming, *files_for(archives()))
     assert status == 1, (out, err)
-    assert err.splitlines() == ["tanveron: LETTER.TXT: not an application: 2 lines, 31 expected"], err
+    assert err.splitlines() == ["tanveron: LETTER.TXT: not an application: 2 lines, %d expected" % layout.LINES], err
     blocks = out.split("\n\n")
     assert [b.splitlines()[0] for b in blocks] == names, out
     expected = ["  %-27s %s" % (label + ":", ANSWERED.get(label, "(not answered)")) for label in LABELS]

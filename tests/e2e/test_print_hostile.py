@@ -12,6 +12,7 @@ import zlib
 
 import pytest
 
+from harness import config_layout as layout
 from harness.faults import cfg_bytes, fake_program, sample_fields
 from harness.proc import running
 from harness.program import fresh_folder, remove_folder
@@ -20,7 +21,7 @@ from harness.waiting import wait_until
 ARJ = "/usr/bin/arj"
 ESCAPES = b"\x1b[2J\x1b]0;owned\x07\x1b[41m"
 FORGED_LINE = "  Applying SysOp's Name:      Forged"
-LABEL_LINES = 18
+LABEL_LINES = len(layout.ANSWER_KEYS)  # one a line under each name
 need_arj = pytest.mark.skipif(not os.path.exists(ARJ), reason="needs " + ARJ)
 
 
@@ -136,7 +137,8 @@ def sleeping_arj(folder):
 
 def cut_arj(folder):
     """The first 120 bytes of a real ARJ of an application's box, which arj spins on."""
-    box = b"".join([b"*" * 78 + b"\r\n"] * 11 + [b"field %d\r\n" % i for i in range(19)] + [b"*" * 78 + b"\r\n"])
+    border = [b"*" * 78 + b"\r\n"]
+    box = b"".join(border * len(layout.HEADER) + [b"field %d\r\n" % i for i in range(len(layout.FIELDS))] + border)
     data = make_arj(folder, "R.ARJ", {"R.APP": box})
     with open(os.path.join(folder, "CUT.ARJ"), "wb") as f:
         f.write(data[:120])

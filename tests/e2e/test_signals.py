@@ -9,8 +9,10 @@ import signal
 
 import pytest
 
+from harness import config_layout as layout
 from harness import screens
-from harness.faults import ENDED, fake_program, kill_if_running, read, running, set_packet_id, status_script
+from harness.faults import (ENDED, fake_program, kill_if_running, read, running, saved_answer, set_packet_id,
+                            status_script)
 from harness.waiting import stays
 
 MARK = "MARK-BEFORE-THE-PROGRAM"
@@ -64,8 +66,8 @@ def test_signal_gives_the_terminal_back(tanveron, sig, place):
 
 def is_whole_config(data, name):
     lines = data.split(b"\r\n")
-    return (data.endswith(b"\r\n") and len(lines) == 32 and lines[0] == b"*" * 78
-            and lines[30] == b"*" * 78 and lines[11] == name)
+    return (data.endswith(b"\r\n") and len(lines) == layout.LINES + 1 and lines[0] == layout.HEADER[0]
+            and lines[-2] == layout.CLOSING and saved_answer(data, "sysopName") == name)
 
 
 def save_from_form_menu(s, name):

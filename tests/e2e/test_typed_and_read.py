@@ -5,7 +5,7 @@ saved as typed; TANVERON.CFG and a .TVR file with Unix (LF) line ends read as
 lines."""
 from harness import screens
 from harness.faults import cfg_bytes, leave_without_saving, open_form_menu, operator_name_shown, read, \
-    sample_fields, save_and_confirm
+    sample_fields, save_and_confirm, saved_answer
 
 
 def test_ctrl_backslash_in_an_answer_is_stored(with_status):
@@ -19,7 +19,7 @@ def test_ctrl_backslash_in_an_answer_is_stored(with_status):
     screens.close_form(s)
     s.wait_for("Exit to Main Menu")
     save_and_confirm(s)
-    assert read(s.folder, "TANVERON.CFG").split(b"\r\n")[11] == b"A\x1cB"
+    assert saved_answer(read(s.folder, "TANVERON.CFG"), "sysopName") == b"A\x1cB"
     leave_without_saving(s)
 
 
@@ -28,18 +28,18 @@ def test_percent_tilde_and_tags_in_capitalised_fields_are_saved_as_typed(with_st
     open_form_menu(s)
     s.keys("y")
     s.wait_for(screens.SYSTEM_FORM)
-    typed = [("p", "555-123-45%67 call", "555-123-45%67 CALL"), ("m", "~14400", "~14400"),
-             ("o", "01/02/%HOME%<red>", "01/02/%HOME%<RED>")]
-    for key, answer, _ in typed:
+    typed = [("p", "555-123-45%67 call", "555-123-45%67 CALL", "bbsPhone"), ("m", "~14400", "~14400", "modemSpeed"),
+             ("o", "01/02/%HOME%<red>", "01/02/%HOME%<RED>", "onlineSince")]
+    for key, answer, _, _ in typed:
         screens.answer(s, key, answer)
     shown = s.text()
-    for _, _, stored in typed:
+    for _, _, stored, _ in typed:
         assert stored in shown, "the form shows the value as stored:\n" + shown
     screens.close_form(s, screens.SYSTEM_FORM)
     s.wait_for("Exit to Main Menu")
     save_and_confirm(s)
-    lines = read(s.folder, "TANVERON.CFG").split(b"\r\n")
-    assert [lines[19], lines[20], lines[24]] == [t[2].encode() for t in typed]
+    saved = read(s.folder, "TANVERON.CFG")
+    assert [saved_answer(saved, t[3]) for t in typed] == [t[2].encode() for t in typed]
     assert s.folder.encode() not in read(s.folder, "TANVERON.CFG"), "no environment value in the file"
     leave_without_saving(s)
 

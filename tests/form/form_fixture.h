@@ -20,7 +20,7 @@ struct FormApp : TestApp {
     void Script(const Keys& keys) {
         for (std::uint16_t c : keys.codes) input.Key(c);
     }
-    // The record's nineteen fields, for comparing whole records.
+    // The record's fields, for comparing whole records.
     std::vector<std::string> Fields() {
         std::vector<std::string> v;
         for (std::string* f : record.Fields()) v.push_back(*f);

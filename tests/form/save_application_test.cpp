@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "form/save_application.h"
-#include "platform/ascii_case.h"
+#include "platform/charset/ascii_case.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
@@ -88,12 +90,12 @@ protected:
 TEST_F(SaveTest, WithBothArchiversOnlyPkzipRunsAndTheScreenComesBack) {
     FakePkzip();
     FakeArj();
-    const CellGrid before = t.ui.screen.Grid();
+    const CellGrid before = test::GridOf(t.ui.screen);
     SaveAndDismiss();
     EXPECT_EQ(ReadFile(Log()), "PKZIP -mex ABCD1234.ZIP ABCD1234.APP\n");
     EXPECT_EQ(ReadFile(folder.Path() / "ABCD1234.APP"), Config());
     EXPECT_FALSE(Config().empty());
-    EXPECT_TRUE(t.ui.screen.Grid().cells == before.cells) << t.Dump();
+    EXPECT_TRUE(test::GridOf(t.ui.screen).cells == before.cells) << t.Dump();
     EXPECT_EQ(t.ui.screen.CurrentAttribute(), Attr(7, 0));
 }
 
@@ -227,9 +229,9 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     }
     // Dismissed, the notice goes like the other box.
     record.qwkId = "A B";
-    const CellGrid before = t.ui.screen.Grid();
+    const CellGrid before = test::GridOf(t.ui.screen);
     SaveAndDismiss();
-    EXPECT_TRUE(t.ui.screen.Grid().cells == before.cells);
+    EXPECT_TRUE(test::GridOf(t.ui.screen).cells == before.cells);
     EXPECT_EQ(t.ui.screen.CurrentAttribute(), Attr(7, 0));
 }
 
@@ -274,11 +276,11 @@ TEST_F(SaveTest, WriteErrorStaysOnScreenUntilAKeyAndMakesNothing) {
     AppRecord programRecord;
     LoadDefaults(programRecord);
     program.ui.screen.ClearScreen(test::Pc(7, 0));
-    const CellGrid before = program.ui.screen.Grid();
+    const CellGrid before = test::GridOf(program.ui.screen);
     program.input.Key('x');
     SaveApplication(program.ui, programRecord);
     EXPECT_TRUE(program.input.events.empty());
-    EXPECT_TRUE(program.ui.screen.Grid().cells == before.cells);
+    EXPECT_TRUE(test::GridOf(program.ui.screen).cells == before.cells);
     EXPECT_EQ(program.ui.screen.CurrentAttribute(), Attr(7, 0));
     EXPECT_EQ(FilesMade(), std::vector<std::string>{"TANVERON.CFG"});
 }
@@ -299,7 +301,7 @@ TEST_F(SaveTest, WrittenFileIsShownBrieflyUnderItsNotice) {
 }
 
 TEST_F(SaveTest, WithoutAPathTheSearchesSaySoAtTheCursor) {
-    t.env.Unset("PATH");
+    test::Unset(t.env, "PATH");
     SaveUpToConfirmation();
     EXPECT_EQ(t.Text(1, 7, 15), "Path not found.");
     EXPECT_EQ(t.Text(1, 8, 15), "Path not found.");

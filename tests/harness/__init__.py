@@ -9,6 +9,7 @@ end-to-end tests (tests/e2e), the benchmarks (bench/) and the screenshots
 - terminal: the screen followed by the emulator library pyte, and Cell;
 - screens: the program's screens and the keys between them;
 - program: where the built program is, scratch folders, its peak memory;
+- config_layout: TANVERON.CFG's layout, as the build describes the program's own;
 - proc: what /proc says of a process;
 - faults: the pieces of the fault drills, one module a subject;
 - installed: the program run from an empty folder with nothing but its own tree;

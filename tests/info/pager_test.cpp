@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "info/pager.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_display.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
@@ -132,7 +133,7 @@ void ExpectRun(const std::string& bytes, std::uint16_t answer, const std::vector
         << "still waiting after the last expected prompt:\n"
         << t.Dump();
     EXPECT_EQ(test::OpenDescriptors(), descriptors) << "file left open";
-    EXPECT_TRUE(t.ui.screen.Grid().cursorVisible) << "shown again on return";
+    EXPECT_TRUE(test::GridOf(t.ui.screen).cursorVisible) << "shown again on return";
 }
 
 const Expected kFirstPage{Wait::More, Layout({Lines(1, 22), Blank(1), Text(kMore), Blank(1)})};
@@ -396,7 +397,7 @@ CellGrid TeletypeOf(const std::vector<std::string>& lines, int& bells) {
     }
     print(" ");
     bells = r.display.bells;
-    return s.Grid();
+    return test::GridOf(s);
 }
 
 TEST(Pager, NonstopEndsOnTheScreenEveryLineWouldHaveGiven) {
@@ -501,7 +502,7 @@ TEST(Pager, MissingFile) {
         ASSERT_TRUE(RunPager(answered, name, {keys::kEscape}, &end));
         EXPECT_EQ(answered.ui.keyboard.LastKey(), keys::kEscape);
         EXPECT_EQ(end, ScreenEnd::Escaped);
-        EXPECT_FALSE(answered.ui.screen.Grid().cursorVisible) << "left as it was";
+        EXPECT_FALSE(test::GridOf(answered.ui.screen).cursorVisible) << "left as it was";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "line/line_save.h"
 #include "tests/line/scripted_lines.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {
@@ -62,7 +63,7 @@ TEST_F(LineSaveTest, APacketIdThatNamesNoFileIsSaidSo) {
 
 TEST_F(LineSaveTest, WhatTheStepsPrintComesAsLinesOfTheirOwn) {
     record.qwkId = "ABCD1234";
-    env.Unset("PATH");
+    test::Unset(env, "PATH");
     Save();
     const std::vector<std::string> said = device.SaidLines();
     ASSERT_GE(said.size(), 3u);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/line_terminal.h"
+#include "platform/term/line_terminal.h"
 
 namespace tv::test {
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "package/application_files.h"
-#include "platform/install_layout.h"
+#include "platform/os/install_layout.h"
+#include "tests/support/environment_edit.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -100,7 +101,7 @@ TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
 // Without PATH both searches say so; the copy needs none, and the PKZIP that
 // comes with the program packs where there is one.
 TEST_F(ApplicationFilesTest, OutcomeTellsWhatWasMadeAndWhatEachStepPrinted) {
-    env.Unset("PATH");
+    test::Unset(env, "PATH");
     for (bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "with its own pkzip" : "without");
         if (installed) InstallProgram();

@@ -113,8 +113,18 @@ TEST(PkzipTool, EntryNamesAreCp437WithoutTheUtf8Flag) {
     EXPECT_FALSE(fs::exists(folder.Path() / "\u2592\u2592.APP"));
 }
 
+// The names of everything in the folder, its subfolders' files among them.
+std::vector<std::string> EntriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Files from different folders that would share an entry name are refused
-// before anything is written or deleted, in any case of their names.
+// before anything is written or deleted, in any case of their names, and
+// nothing is left behind (no archive, no temporary file).
 TEST(PkzipTool, SameEntryNameTwiceChangesNothing) {
     if (!fs::exists(test::PkzipTool())) GTEST_SKIP() << test::PkzipTool() << " is not built";
     const std::vector<std::vector<std::string>> cases = {
@@ -128,13 +138,14 @@ TEST(PkzipTool, SameEntryNameTwiceChangesNothing) {
         folder.Write("x/f.txt", "x's\r\n");
         folder.Write("y/f.txt", "y's\r\n");
         folder.Write("y/F.TXT", "Y's\r\n");
+        const std::vector<std::string> before = EntriesOf(folder.Path());
         std::vector<std::string> argv{test::PkzipTool().string(), "-m", "T.ZIP"};
         argv.insert(argv.end(), files.begin(), files.end());
         int status = -1;
         const std::string out = test::RunAndCapture(argv, &status);
         EXPECT_EQ(status, 1) << out;
         EXPECT_NE(out.find("the same entry name"), std::string::npos) << out;
-        EXPECT_FALSE(fs::exists(folder.Path() / "T.ZIP"));
+        EXPECT_EQ(EntriesOf(folder.Path()), before);
         EXPECT_EQ(folder.Read("A.APP"), "a\r\n");
         EXPECT_EQ(folder.Read("x/f.txt"), "x's\r\n");
         EXPECT_EQ(folder.Read("y/f.txt"), "y's\r\n");

@@ -16,12 +16,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/cp437.h"
-#include "platform/process.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/process.h"
 #include "reader/archive_members.h"
 #include "reader/print_applications.h"
 #include "record/config_file.h"
+#include "record/field_table.h"
 #include "tests/reader/printed.h"
+#include "tests/record/config_fixture.h"
 #include "tests/record/saved_config.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/scratch_folder.h"
@@ -262,7 +264,7 @@ TEST_F(PrintApplicationsTest, EachApplicationIsPrintedAndEachFileThatIsNoneNamed
         {"not applications among applications",
          {"LETTER.TXT", "RUSTY01.APP", "MISSING.APP", "SUB", "ONE.ZIP"}, false, withArj,
          {"RUSTY01.APP", "ONE.ZIP:RUSTY01.APP"},
-         {"tanveron: LETTER.TXT: not an application: 1 lines, 31 expected",
+         {"tanveron: LETTER.TXT: not an application: " + test::LinesExpected(1),
           "tanveron: MISSING.APP: No such file or directory", "tanveron: SUB: a folder"}, 1},
         {"an ARJ with one", {"ONE.ARJ"}, true, withArj, {"ONE.ARJ:RUSTY01.APP"}, {}, 0},
         {"an ARJ with two among other files", {"TWO.ARJ"}, true, withArj, {"TWO.ARJ:A.APP", "TWO.ARJ:B.CFG"}, {}, 0},
@@ -366,7 +368,8 @@ TEST_F(PrintApplicationsTest, NamesAndAnswersThatHoldControlsAreShownNeverActedO
         EXPECT_FALSE(ActedOnByteIn(printed.out, ascii)) << printed.out;
         EXPECT_FALSE(ActedOnByteIn(printed.err, ascii)) << printed.err;
         EXPECT_EQ(TextNames(printed.out).size(), applications) << printed.out;
-        EXPECT_EQ(Lines(printed.out).size(), applications * 20 - 1) << "a name and 18 answers each, a blank between";
+        EXPECT_EQ(Lines(printed.out).size(), applications * (Answers().size() + 2) - 1)
+            << "a name and the answers each, a blank between";
         EXPECT_EQ(Lines(printed.err).size(), 1u) << printed.err;
         EXPECT_EQ(printed.err.rfind("tanveron: NAMES.ZIP:BAD", 0), 0u) << printed.err;
     }
@@ -387,7 +390,7 @@ TEST_F(PrintApplicationsTest, AnArchiveIsReadUpToItsLimitOfApplications) {
         const Printed printed = PrintAndRead({file}, false, "/usr/bin");
         const auto errors = Lines(printed.err);
         ASSERT_EQ(errors.size(), kArchiveApplicationsMax + 1) << printed.err;
-        EXPECT_EQ(errors.front(), "tanveron: " + file + ":M1000.APP: not an application: 1 lines, 31 expected");
+        EXPECT_EQ(errors.front(), "tanveron: " + file + ":M1000.APP: not an application: " + test::LinesExpected(1));
         EXPECT_EQ(errors.back(), "tanveron: " + file + ": more than " + std::to_string(kArchiveApplicationsMax) +
                                      " applications in it: the rest were not read");
         EXPECT_TRUE(fs::is_empty(tmpdir));
@@ -412,7 +415,7 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
         // name, cut where arj spins on it.
         std::string box;
         for (int i = 0; i < 11; ++i) box += std::string(78, '*') + "\r\n";
-        for (int i = 0; i < 19; ++i) box += "field " + std::to_string(i) + "\r\n";
+        for (std::size_t i = 0; i < kRecordFields; ++i) box += "field " + std::to_string(i) + "\r\n";
         box += std::string(78, '*') + "\r\n";
         MakeArj("R.ARJ", {{"R.APP", box}});
         folder.Write(cutArj, folder.Read("R.ARJ").substr(0, 120));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "reader/printed_text.h"
 
 namespace tv {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 #include "record/config_file.h"
 #include "record/field_table.h"
 #include "tests/reader/printed.h"
@@ -23,10 +23,11 @@ using test::ConfigFileWith;
 using test::ConfigHeader;
 using test::CrLfLines;
 
-// Nineteen answers in file order, "field N" on line 11 + N, the spare line empty.
+// The answers in file order, "field N" on line 11 + N, the spare line empty.
 std::vector<std::string> PlainFields() {
     std::vector<std::string> fields;
-    for (int line = 12; line <= 30; ++line) fields.push_back(line == 28 ? "" : "field " + std::to_string(line - 11));
+    for (const RecordField* row : FieldsInFileOrder())
+        fields.push_back(row->form == Form::None ? "" : "field " + std::to_string(row->line - kConfigHeaderLines));
     return fields;
 }
 
@@ -53,37 +54,37 @@ struct FileCase {
     const char* what;
     std::string bytes;
     std::string sysopName;  // what both must hold for the first answer
-    const char* refused;    // the reader's reason, or nullptr when it prints the file
+    std::string refused;    // the reader's reason, or empty when it prints the file
 };
 
 std::vector<FileCase> Files() {
     const std::vector<std::string> plain = PlainFields();
     // clang-format off
     return {
-        {"as the program saves it", ConfigFileWith(plain), "field 1", nullptr},
+        {"as the program saves it", ConfigFileWith(plain), "field 1", ""},
         {"a 200-character answer", ConfigFileWith(WithField(plain, 0, std::string(200, 'A'))), std::string(121, 'A'),
-         nullptr},
+         ""},
         {"an answer of 122 characters", ConfigFileWith(WithField(plain, 0, std::string(122, 'b'))),
-         std::string(121, 'b'), nullptr},
+         std::string(121, 'b'), ""},
         {"an answer of exactly 121 characters", ConfigFileWith(WithField(plain, 0, std::string(121, 'c'))),
-         std::string(121, 'c'), nullptr},
+         std::string(121, 'c'), ""},
         {"a line of 5000 characters", ConfigFileWith(WithField(plain, 0, std::string(5000, 'L'))),
-         std::string(121, 'L'), nullptr},
-        {"a NUL inside an answer", ConfigFileWith(WithField(plain, 0, std::string("Ann\0Hidden", 10))), "Ann", nullptr},
-        {"a NUL at the start of an answer", ConfigFileWith(WithField(plain, 0, std::string("\0x", 2))), "", nullptr},
-        {"LF line ends", Without(ConfigFileWith(plain), '\r'), "field 1", nullptr},
+         std::string(121, 'L'), ""},
+        {"a NUL inside an answer", ConfigFileWith(WithField(plain, 0, std::string("Ann\0Hidden", 10))), "Ann", ""},
+        {"a NUL at the start of an answer", ConfigFileWith(WithField(plain, 0, std::string("\0x", 2))), "", ""},
+        {"LF line ends", Without(ConfigFileWith(plain), '\r'), "field 1", ""},
         {"Ctrl-Z and mail lines after the closing line", ConfigFileWith(plain) + "\x1A\r\n--- forwarded\r\n",
-         "field 1", nullptr},
+         "field 1", ""},
         {"no line end after the closing line", ConfigFileWith(plain).substr(0, ConfigFileWith(plain).size() - 2),
-         "field 1", nullptr},
-        {"a Ctrl-Z inside an answer", ConfigFileWith(WithField(plain, 0, "a\x1A" "b")), "a\x1A" "b", nullptr},
-        {"a tab inside an answer", ConfigFileWith(WithField(plain, 0, "a\tb")), "a\tb", nullptr},
+         "field 1", ""},
+        {"a Ctrl-Z inside an answer", ConfigFileWith(WithField(plain, 0, "a\x1A" "b")), "a\x1A" "b", ""},
+        {"a tab inside an answer", ConfigFileWith(WithField(plain, 0, "a\tb")), "a\tb", ""},
         // The byte after each CR is passed over: the first character of each
         // line, and the empty spare line whole.
-        {"CR-only line ends", Without(ConfigFileWith(plain), '\n'), "ield 1", "30 lines, 31 expected"},
-        {"a short file", FirstLines(plain, 20), "field 1", "20 lines, 31 expected"},
-        {"the header alone", FirstLines(plain, 11), "", "11 lines, 31 expected"},
-        {"an empty file", "", "", "0 lines, 31 expected"},
+        {"CR-only line ends", Without(ConfigFileWith(plain), '\n'), "ield 1", test::LinesExpected(kConfigLines - 1)},
+        {"a short file", FirstLines(plain, 20), "field 1", test::LinesExpected(20)},
+        {"the header alone", FirstLines(plain, 11), "", test::LinesExpected(11)},
+        {"an empty file", "", "", test::LinesExpected(0)},
         {"an extra line before the answers", ConfigFileWith(WithField(plain, 0, "extra\r\nfield 1")), "extra",
          "no closing line of asterisks"},
         {"an extra line inside the box", FirstLines(plain, 4) + "extra\r\n" + ConfigFileWith(plain).substr(
@@ -117,7 +118,7 @@ TEST(ReadAsTheProgramTest, TheReaderPrintsWhatTheProgramHoldsFromEveryFile) {
 
         const test::Printed json = test::PrintAndRead({"TANVERON.CFG"}, true, std::nullopt);
         const test::Printed text = test::PrintAndRead({"TANVERON.CFG"}, false, std::nullopt);
-        if (c.refused) {
+        if (!c.refused.empty()) {
             EXPECT_EQ(json.status, 1);
             EXPECT_EQ(json.err, std::string("tanveron: TANVERON.CFG: not an application: ") + c.refused + "\n");
             EXPECT_EQ(text.err, json.err);

@@ -60,7 +60,7 @@ TEST_F(AppRecordTest, DefaultsAreTheShadeMasksInFileOrder) {
     LoadDefaults(record);
     EXPECT_EQ(FieldValues(record), DefaultFieldLines());
     EXPECT_EQ(record.Fields()[0], &record.sysopName);
-    EXPECT_EQ(record.Fields()[18], &record.features2);
+    EXPECT_EQ(record.Fields()[30 - kConfigHeaderLines - 1], &record.features2) << "line 30";
 }
 
 TEST_F(AppRecordTest, FirstSaveWritesTheDefaultsByteForByte) {
@@ -72,8 +72,9 @@ TEST_F(AppRecordTest, FirstSaveWritesTheDefaultsByteForByte) {
     ASSERT_TRUE(WriteConfig(record));
     const std::string expected = ConfigFileWith(DefaultFieldLines());
     EXPECT_EQ(folder.Read("TANVERON.CFG"), expected);
-    EXPECT_EQ(expected.size(), 31 * 2 + 11 * 78 + 78 + 17 + 12 + 8 + 25 + 15 + 2 + 10 + 21 + 12 + 2 + 3 + 2 + 8 + 8 +
-                                   4 + 19 + 0 + 54 + 54);
+    std::size_t fieldBytes = 0;
+    for (const std::string& line : DefaultFieldLines()) fieldBytes += line.size();
+    EXPECT_EQ(expected.size(), kConfigLines * 2 + (kConfigHeaderLines + 1) * kConfigBoxWidth + fieldBytes);
     // A second save of the same record gives the same file.
     ASSERT_TRUE(WriteConfig(record));
     EXPECT_EQ(folder.Read("TANVERON.CFG"), expected);
@@ -82,16 +83,18 @@ TEST_F(AppRecordTest, FirstSaveWritesTheDefaultsByteForByte) {
 // clang-format off
 TEST_F(AppRecordTest, SavedValuesReadBackExactlyAsTyped) {
     LoadDefaults(record);
-    const std::vector<std::string> typed = {
+    const std::vector<std::string> values = {
         "50%off",        "~7 files",      "100% sure",  "%PATH%",       "~<red>x",   "tab\there", "end%",
         "a%%b",          "%1",            "~65",        "\x1A" "zz",     "",          kShade + "x" + kShade, std::string(65, 'm'),
         " lead blank",   "trail blank ",  "spare!",     "<red>Hi",      "~"};
+    // One value a field, in file order, the list begun again where it ends.
+    std::vector<std::string> typed;
     auto fields = record.Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = typed[i];
+    for (std::size_t i = 0; i < fields.size(); ++i) typed.push_back(*fields[i] = values[i % values.size()]);
     ASSERT_TRUE(WriteConfig(record));
 
     std::vector<std::string> expected = typed;
-    expected[16] = "";  // the spare line is always written empty
+    expected[test::SpareLine()] = "";  // the spare line is always written empty
     EXPECT_EQ(Load(), expected);
 }
 // clang-format on
@@ -100,7 +103,7 @@ TEST_F(AppRecordTest, ShortFileEmptiesTheMissingFieldsSilently) {
     std::vector<std::string> lines = test::ConfigHeader();
     for (int n = 12; n <= 20; ++n) lines.push_back("line " + std::to_string(n));
     const auto fields = LoadFile(test::CrLfLines(lines));
-    std::vector<std::string> expected(19);
+    std::vector<std::string> expected(kRecordFields);
     for (int n = 12; n <= 20; ++n) expected[static_cast<std::size_t>(n - 12)] = "line " + std::to_string(n);
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(loaded.bbsPhone, "line 20");
@@ -108,7 +111,7 @@ TEST_F(AppRecordTest, ShortFileEmptiesTheMissingFieldsSilently) {
 
 TEST_F(AppRecordTest, ExtraLineBeforeTheFieldsShiftsThemAll) {
     std::vector<std::string> fieldLines;
-    for (int i = 0; i < 19; ++i) fieldLines.push_back("value " + std::to_string(i));
+    for (std::size_t i = 0; i < kRecordFields; ++i) fieldLines.push_back("value " + std::to_string(i));
     std::vector<std::string> lines = test::ConfigHeader();
     lines.insert(lines.begin() + 4, "an extra line");
     lines.insert(lines.end(), fieldLines.begin(), fieldLines.end());
@@ -120,7 +123,7 @@ TEST_F(AppRecordTest, ExtraLineBeforeTheFieldsShiftsThemAll) {
 }
 
 TEST_F(AppRecordTest, LinesPastTheClosingLineAreNeverRead) {
-    std::vector<std::string> fieldLines(19, "v");
+    std::vector<std::string> fieldLines = test::FieldLines("v");
     std::string bytes = ConfigFileWith(fieldLines) + "more text\r\n";
     folder.Write("TANVERON.CFG", bytes);
     // Followed by a gigabyte of nothing, which must not be read.
@@ -131,16 +134,16 @@ TEST_F(AppRecordTest, LinesPastTheClosingLineAreNeverRead) {
 // Only the first 16 MiB are read: a file of any size loads at once, and what
 // lies beyond is no part of an application.
 TEST_F(AppRecordTest, NothingPastTheFirstSixteenMegabytesIsRead) {
-    std::vector<std::string> fieldLines(19, "v");
+    std::vector<std::string> fieldLines = test::FieldLines("v");
     fieldLines[0] = std::string(17 << 20, 'n');
-    std::vector<std::string> expected(19);
+    std::vector<std::string> expected(kRecordFields);
     expected[0] = std::string(121, 'n');
     EXPECT_EQ(LoadFile(ConfigFileWith(fieldLines)), expected);
 
     // A first line without end, a terabyte long.
     folder.Write("TANVERON.CFG", "");
     ASSERT_EQ(::truncate("TANVERON.CFG", 1l << 40), 0);
-    EXPECT_EQ(Load(), std::vector<std::string>(19));
+    EXPECT_EQ(Load(), std::vector<std::string>(kRecordFields));
 }
 
 TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
@@ -149,14 +152,14 @@ TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
     for (int i = 0; i < 20000; ++i) garbage.push_back(static_cast<char>(random() & 0xFF));
     // The file as a Unix editor leaves it: LF line ends, and one CR LF line.
     std::vector<std::string> lfFields;
-    for (int i = 0; i < 19; ++i) lfFields.push_back("field " + std::to_string(i));
+    for (std::size_t i = 0; i < kRecordFields; ++i) lfFields.push_back("field " + std::to_string(i));
     std::string lfOnly;
     for (char ch : ConfigFileWith(lfFields))
         if (ch != '\r') lfOnly.push_back(ch);
     const std::string mixed =
         lfOnly.substr(0, lfOnly.find("field 3")) + "field 3\r\n" + lfOnly.substr(lfOnly.find("field 4"));
     const std::string longLine = std::string(5000, 'L') + "\r\n";
-    std::vector<std::string> fieldLines(19, "f");
+    std::vector<std::string> fieldLines = test::FieldLines("f");
     fieldLines[0] = std::string(123, 'c');
 
     struct Case {
@@ -166,8 +169,8 @@ TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
     } cases[] = {
         {"LF-only line ends", lfOnly, lfFields},
         {"LF and CR LF line ends mixed", mixed, lfFields},
-        {"no line ends at all", std::string(3000, 'x'), std::vector<std::string>(19)},
-        {"only NUL bytes", std::string(4096, '\0'), std::vector<std::string>(19)},
+        {"no line ends at all", std::string(3000, 'x'), std::vector<std::string>(kRecordFields)},
+        {"only NUL bytes", std::string(4096, '\0'), std::vector<std::string>(kRecordFields)},
         {"lines of thousands of characters", longLine + ConfigFileWith(fieldLines),
          [&] {
              std::vector<std::string> e = {test::ConfigClosingLine()};
@@ -183,7 +186,7 @@ TEST_F(AppRecordTest, MalformedFilesLoadWhatTheirLinesHold) {
          }()},
         {"NUL inside a field", ConfigFileWith({std::string("ab\0cd", 5)}),
          [] {
-             std::vector<std::string> e(19);
+             std::vector<std::string> e(kRecordFields);
              e[0] = "ab";
              e[1] = test::ConfigClosingLine();
              return e;

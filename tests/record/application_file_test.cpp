@@ -4,6 +4,7 @@
 
 #include "record/application_file.h"
 #include "record/config_file.h"
+#include "tests/record/config_fixture.h"
 #include "tests/record/saved_config.h"
 #include "tests/support/scratch_folder.h"
 
@@ -72,18 +73,18 @@ TEST(ReadApplicationTest, FilesThatAreNotApplicationsAreRefusedWithTheReason) {
     const struct {
         const char* what;
         std::string bytes;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {"empty", "", "0 lines, 31 expected"},
-        {"a text file", "Dear coordinator,\r\nplease find my application.\r\n", "2 lines, 31 expected"},
-        {"one line short", saved.substr(0, saved.rfind(border)), "30 lines, 31 expected"},
+        {"empty", "", test::LinesExpected(0)},
+        {"a text file", "Dear coordinator,\r\nplease find my application.\r\n", test::LinesExpected(2)},
+        {"one line short", saved.substr(0, saved.rfind(border)), test::LinesExpected(kConfigLines - 1)},
         {"the first line not all asterisks", WithLine(saved, 1, "*" + std::string(76, '=') + "*"), "at the top"},
         {"the header box narrower", WithLine(saved, 5, "* Please forward this *"), "box at the top is broken"},
         {"a header line without its right side", WithLine(saved, 9, "*" + std::string(77, ' ')),
          "box at the top is broken"},
         {"the eleventh line not a border", WithLine(saved, 11, "*" + std::string(76, ' ') + "*"), "at the top"},
         {"one line too many before the fields", WithLine(saved, 12, border + "\r\nextra"), "no closing line"},
-        {"a field where the closing line belongs", WithLine(saved, 31, "Features 3"), "no closing line"},
+        {"a field where the closing line belongs", WithLine(saved, kConfigLines, "Features 3"), "no closing line"},
         {"a ZIP archive's bytes", std::string("PK\x03\x04", 4) + std::string(200, '\0'), "expected"},
     };
     for (const auto& c : cases) {

@@ -56,7 +56,7 @@ protected:
                                            fs::perms::others_read | fs::perms::others_exec);
     }
     test::ScratchFolder folder;
-    const std::string oldFile = test::ConfigFileWith(std::vector<std::string>(19, "previous answer"));
+    const std::string oldFile = test::ConfigFileWith(test::FieldLines("previous answer"));
 };
 
 TEST_F(ConfigFailureTest, UnreadableFileIsReportedAndTheDefaultsKept) {

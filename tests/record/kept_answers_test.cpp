@@ -27,7 +27,7 @@ protected:
         LoadDefaults(answers);
         answers.city = "Akron";
         fs::create_directory("elsewhere");
-        outside = test::ConfigFileWith(std::vector<std::string>(19, "outside"));
+        outside = test::ConfigFileWith(test::FieldLines("outside"));
         folder.Write(kOutside, outside);
     }
     // Reads TANVERON.SAV into a record with the defaults; its city, or why
@@ -61,19 +61,19 @@ TEST_F(KeptAnswersTest, OnlyTheProgramsOwnFileIsOffered) {
          [](const test::ScratchFolder& f) { f.Write("TANVERON.SAV", "Akron\r\nAkron\r\n"); }},
         {"an application whose box is broken",
          [](const test::ScratchFolder& f) {
-             std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
+             std::string bytes = test::ConfigFileWith(test::FieldLines("Akron"));
              bytes[80 + 77] = ' ';  // the right side of the box's second line
              f.Write("TANVERON.SAV", bytes);
          }},
         {"a box of another program's header",
          [](const test::ScratchFolder& f) {
-             std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
+             std::string bytes = test::ConfigFileWith(test::FieldLines("Akron"));
              bytes.replace(2 * 80 + 7, 8, "Somebody");  // inside the header's title line
              f.Write("TANVERON.SAV", bytes);
          }},
         {"an application cut short",
          [](const test::ScratchFolder& f) {
-             const std::string bytes = test::ConfigFileWith(std::vector<std::string>(19, "Akron"));
+             const std::string bytes = test::ConfigFileWith(test::FieldLines("Akron"));
              f.Write("TANVERON.SAV", bytes.substr(0, bytes.size() - 100));
          }},
         {"a FIFO", [](const test::ScratchFolder&) { ::mkfifo("TANVERON.SAV", 0600); }},

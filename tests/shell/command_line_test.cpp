@@ -96,6 +96,8 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--dry-run"}, "tanveron: --dry-run goes with --save\n"},
         {{"--line", "--save", "a.json"}, "tanveron: --save and --line cannot be combined\n"},
         {{"--print", "--dry-run", "X.ZIP"}, "tanveron: --dry-run goes with --save\n"},
+        {{"--print", "--line", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
+        {{"--line", "--json", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
@@ -177,8 +179,9 @@ TEST(CommandLineTest, FilesBeforeOptionsWhateverPosixlyCorrectSays) {
 
 TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
     const Outcome o = Read({"--help"});
-    for (const char* wanted : {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run",
-                               "TANVERON_PACKET", "installed packet folder", "working folder"})
+    for (const char* wanted :
+         {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run", "TANVERON_PACKET",
+          "installed packet folder", "working folder", "(no /proc)", "Report bugs to: "})
         EXPECT_NE(o.out.find(wanted), std::string::npos) << "help lacks " << wanted;
 }
 

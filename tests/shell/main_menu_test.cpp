@@ -11,6 +11,7 @@
 #include "record/app_record.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 
 namespace tv {
@@ -220,7 +221,7 @@ TEST(MainMenuProgram, ReadableConfigurationIsLoadedWithoutAWord) {
     LoadRecord(t.ui, t.record);
     EXPECT_EQ(t.record.sysopName, "Jo Sysop");
     EXPECT_EQ(t.record.features2, "") << "missing lines read as empty";
-    EXPECT_EQ(t.ui.screen.Grid(), CellGrid{});
+    EXPECT_EQ(test::GridOf(t.ui.screen), CellGrid{});
     EXPECT_EQ(t.clock.slept, 0u);
 }
 

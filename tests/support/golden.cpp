@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/charset/cp437.h"
 
 namespace tv::test {
 

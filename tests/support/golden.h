@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/cell_grid.h"
+#include "platform/term/cell_grid.h"
 
 namespace tv::test {
 

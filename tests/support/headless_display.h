@@ -1,6 +1,6 @@
 // A display for tests: it keeps the last grid it was given.
 #pragma once
-#include "platform/display.h"
+#include "platform/term/display.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/key_decoder.h"
+#include "platform/term/key_decoder.h"
 
 namespace tv::test {
 

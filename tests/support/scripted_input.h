@@ -8,8 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/input.h"
-#include "platform/key_codes.h"
+#include "platform/charset/key_codes.h"
+#include "platform/os/input.h"
 #include "tests/support/fake_clock.h"
 
 namespace tv {

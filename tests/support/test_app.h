@@ -3,16 +3,17 @@
 #pragma once
 #include <string>
 
-#include "platform/caps_lock.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/frame_pacer.h"
-#include "platform/input.h"
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/os/input.h"
+#include "platform/term/caps_lock.h"
+#include "platform/term/display.h"
+#include "platform/term/frame_pacer.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/scripted_input.h"
 #include "tui/services.h"
 
@@ -55,7 +56,7 @@ struct TestApp : TestDevices {
         }
     }
     // The grid the accessors read.
-    const CellGrid& Grid() const { return waiting_ ? display.shown : ui.screen.Grid(); }
+    const CellGrid& Grid() const { return waiting_ ? display.shown : test::GridOf(ui.screen); }
 
     // Row of the program's grid as CP437 text (80 characters).
     std::string Row(int row) const;

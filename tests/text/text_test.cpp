@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "text/expand_text.h"
 #include "text/upper_case.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/key_names.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
@@ -207,7 +208,7 @@ TEST_F(KeyboardTest, TheScreenIsShownBeforeWaiting) {
     t.ui.screen.Locate(1, 1);
     t.ui.screen.PrintText("Waiting");
     EXPECT_THROW(kb.ReadKey(), ScriptExhausted);
-    EXPECT_EQ(t.display.shown, t.ui.screen.Grid());
+    EXPECT_EQ(t.display.shown, test::GridOf(t.ui.screen));
 }
 
 }  // namespace

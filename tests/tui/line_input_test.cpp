@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/keys.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 #include "tui/line_input.h"
 
@@ -157,8 +158,8 @@ TEST(LineInputHelpers, PrintAsTypedShowsEveryCharacterInTheCurrentColour) {
     s.Locate(3, 2);
     PrintAsTyped(s, "50%OFF ~65 <red>%HOME%");
     EXPECT_EQ(t.Text(3, 2, 22), "50%OFF ~65 <red>%HOME%");
-    EXPECT_EQ(s.Grid().At(3, 2).attr, Attr(14, 1));
-    EXPECT_EQ(s.Grid().At(24, 2).attr, Attr(14, 1));
+    EXPECT_EQ(test::GridOf(s).At(3, 2).attr, Attr(14, 1));
+    EXPECT_EQ(test::GridOf(s).At(24, 2).attr, Attr(14, 1));
     EXPECT_EQ(s.CursorColumn(), 25);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_probe.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/test_app.h"
 
@@ -76,7 +77,7 @@ TEST_F(MenuTest, LooksOfItems) {
     for (int c = 10; c < 26; ++c) EXPECT_EQ(t.Attr(c, 7), normal) << "column " << c;
 
     EXPECT_EQ(s.CurrentAttribute(), Attr(3, 4)) << "colours restored";
-    EXPECT_TRUE(s.Grid().cursorVisible);
+    EXPECT_TRUE(test::GridOf(s).cursorVisible);
 
     items.clear();
     Add("&Open", 10, 5, 8);
@@ -90,8 +91,8 @@ TEST_F(MenuTest, LooksOfItems) {
 TEST_F(MenuTest, FirstDrawWithTheProgramsColours) {
     DefineColumn(kFour);
     EXPECT_THROW(Run({}), ScriptExhausted);  // drawn, then waiting for input
-    EXPECT_EQ(t.display.shown, s.Grid()) << "the menu is on the terminal while it waits";
-    EXPECT_FALSE(s.Grid().cursorVisible);
+    EXPECT_EQ(t.display.shown, test::GridOf(s)) << "the menu is on the terminal while it waits";
+    EXPECT_FALSE(test::GridOf(s).cursorVisible);
     EXPECT_EQ(t.Text(kFirstColumn, 5, kWidth), " Alpha      ");
     for (int c = kFirstColumn; c < kFirstColumn + kWidth; ++c) EXPECT_EQ(t.Attr(c, 5), kHighlight) << "column " << c;
     EXPECT_EQ(t.Text(kFirstColumn, 6, kWidth), " Beta       ");
@@ -263,10 +264,10 @@ TEST_F(MenuTest, RunStartsOnTheItemAskedFor) {
     // Starting on an item draws the same screen as moving there from the first.
     DefineColumn(kFour);
     EXPECT_EQ(Run({keys::kDown, keys::kDown, keys::kEscape}), 0);
-    const CellGrid moved = s.Grid();
+    const CellGrid moved = test::GridOf(s);
     s.ClearScreen(test::Pc(7, 0));
     EXPECT_EQ(Run({keys::kEscape}, 3), 0);
-    EXPECT_EQ(s.Grid(), moved);
+    EXPECT_EQ(test::GridOf(s), moved);
 }
 
 TEST_F(MenuTest, Mouse) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_app.h"
 #include "tui/boxes.h"
 
@@ -127,11 +128,11 @@ TEST_F(ScreenTest, LongScrollingKeepsRowsInOrderForEveryReader) {
         s.PrintText(line(n));
         s.PrintRaw("\r\n");
         if (n == 40) {
-            const CellGrid shownAt40 = s.Grid();
+            const CellGrid shownAt40 = test::GridOf(s);
             const int saved = s.SaveScreen();
             s.ClearScreen(test::Pc(4, 4));
             s.RestoreScreen(saved);
-            EXPECT_EQ(s.Grid().cells, shownAt40.cells);
+            EXPECT_EQ(test::GridOf(s).cells, shownAt40.cells);
             s.Locate(1, 25);
         }
     }
@@ -142,7 +143,7 @@ TEST_F(ScreenTest, LongScrollingKeepsRowsInOrderForEveryReader) {
     }
     EXPECT_EQ(t.Row(25), std::string(80, ' '));
     s.Present();
-    EXPECT_EQ(t.display.shown.cells, s.Grid().cells);
+    EXPECT_EQ(t.display.shown.cells, test::GridOf(s).cells);
     // Drawing after the scroll lands on the rows the caller names.
     s.DrawBox({5, 23, 10, 3}, BoxStyle::Single, test::Pc(15, 1));
     EXPECT_EQ(t.Char(5, 23), 0xDA);
@@ -169,7 +170,7 @@ TEST_F(ScreenTest, AScreenOf24RowsScrollsAboveTheRowItKeeps) {
     EXPECT_EQ(t.Text(1, 1, 7), "line 8 ");
     s.Present();
     EXPECT_EQ(t.display.shown.rows, 24);
-    EXPECT_EQ(t.display.shown.cells, s.Grid().cells);
+    EXPECT_EQ(t.display.shown.cells, test::GridOf(s).cells);
 
     t.display.size.rows = kRows;
     EXPECT_TRUE(s.FollowDisplaySize());
@@ -275,14 +276,14 @@ TEST_F(ScreenTest, BoxFillAndShadow) {
 
 TEST_F(ScreenTest, SnapshotRestoresOnEveryWayOut) {
     s.PrintText("one");
-    const CellGrid before = s.Grid();
+    const CellGrid before = test::GridOf(s);
     try {
         const ScreenSnapshot snapshot(s);
         s.ClearScreen(test::Pc(4, 4));
         throw std::runtime_error("leaving early");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(s.Grid().cells, before.cells);
+    EXPECT_EQ(test::GridOf(s).cells, before.cells);
     {
         const ScreenSnapshot outer(s);
         s.Locate(1, 2);
@@ -293,22 +294,22 @@ TEST_F(ScreenTest, SnapshotRestoresOnEveryWayOut) {
         }
         EXPECT_EQ(t.Text(1, 2, 3), "two") << "the inner snapshot gives back the outer's screen";
     }
-    EXPECT_EQ(s.Grid().cells, before.cells);
+    EXPECT_EQ(test::GridOf(s).cells, before.cells);
 }
 
 TEST_F(ScreenTest, SaveAndRestoreNest) {
     s.PrintText("one");
-    const CellGrid before = s.Grid();
+    const CellGrid before = test::GridOf(s);
     const int outer = s.SaveScreen();
     s.DrawBox({1, 1, 5, 5}, BoxStyle::Single, test::Pc(1, 2));
-    const CellGrid middle = s.Grid();
+    const CellGrid middle = test::GridOf(s);
     const int inner = s.SaveScreen();
     s.ClearScreen(test::Pc(4, 4));
     s.Locate(9, 9);
     s.RestoreScreen(inner);
-    EXPECT_EQ(s.Grid().cells, middle.cells);
+    EXPECT_EQ(test::GridOf(s).cells, middle.cells);
     s.RestoreScreen(outer);
-    EXPECT_EQ(s.Grid().cells, before.cells);
+    EXPECT_EQ(test::GridOf(s).cells, before.cells);
     EXPECT_EQ(s.CursorColumn(), 9);  // the cursor stays where the drawing left it
 }
 

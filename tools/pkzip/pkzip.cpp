@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/cp437.h"
-#include "platform/host_files.h"
+#include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
 
 namespace {
 

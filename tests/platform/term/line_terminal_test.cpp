@@ -1,0 +1,233 @@
+// The line mode's terminal: lines split as Enter ends them, typed text and
+// shown text converted at the edge, no control ever written; and, over pipes
+// and a pseudo-terminal, lines read, the end of the input, a reader that has
+// gone, and Ctrl+C between lines.
+#include "platform/term/line_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/charset/cp437.h"
+#include "tests/support/child_process.h"
+
+namespace tv {
+namespace {
+
+std::vector<std::string> Split(const std::vector<std::string>& chunks, bool ended) {
+    LineSplitter splitter;
+    for (const std::string& chunk : chunks) splitter.Feed(chunk);
+    std::vector<std::string> lines;
+    while (auto line = splitter.Take()) lines.push_back(line->bytes + (line->cut ? "[cut]" : ""));
+    if (ended) {
+        if (auto last = splitter.TakeUnended()) lines.push_back(last->bytes + "[unended]");
+    }
+    return lines;
+}
+
+TEST(LineSplitter, CrLfAndCrLfEachEndOneLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        bool ended;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"LF", {"a\nb\n"}, false, {"a", "b"}},
+        {"CR LF", {"a\r\nb\r\n"}, false, {"a", "b"}},
+        {"CR alone", {"a\rb\r"}, false, {"a", "b"}},
+        {"CR LF split between reads", {"a\r", "\nb\n"}, false, {"a", "b"}},
+        {"empty lines", {"\n\r\n\n"}, false, {"", "", ""}},
+        {"a line still being typed waits", {"ab"}, false, {}},
+        {"at the end of the input the last line counts", {"a\nbc"}, true, {"a", "bc[unended]"}},
+        {"nothing after the last line end", {"a\n"}, true, {"a"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Split(c.chunks, c.ended), c.lines) << c.name;
+}
+
+TEST(LineSplitter, ALongLineIsKeptUpToItsLimit) {
+    const std::string longLine(kLineKept + 1000, 'x');
+    const std::vector<std::string> lines = Split({longLine.substr(0, 3000), longLine.substr(3000) + "\nnext\n"}, false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(kLineKept, 'x') + "[cut]");
+    EXPECT_EQ(lines[1], "next");
+}
+
+// clang-format off
+TEST(LineText, TypedTextComesInAsCp437) {
+    using Charset = KeyDecoder::Charset;
+    EXPECT_EQ(TypedToCp437("caf\xc3\xa9 \xe2\x96\x92", Charset::Utf8), "caf\x82 \xB1");
+    EXPECT_EQ(TypedToCp437("\xe2\x82\xac" "5", Charset::Utf8), "5") << "no CP437 form: dropped";
+    EXPECT_EQ(TypedToCp437("caf\xe9", Charset::Latin1), "caf\x82");
+    EXPECT_EQ(TypedToCp437("\xB1\x82", Charset::Cp437), "\xB1\x82");
+    EXPECT_EQ(TypedToCp437(std::string("a\0b", 3), Charset::Cp437), "ab");
+}
+// clang-format on
+
+// Every byte shown in every kind of glyphs: never a control a terminal acts
+// on, never an escape.
+TEST(LineText, NoByteIsShownAsAControl) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (const auto glyphs :
+         {OutputProfile::Glyphs::Utf8, OutputProfile::Glyphs::Ascii, OutputProfile::Glyphs::Cp437}) {
+        OutputProfile profile;
+        profile.glyphs = glyphs;
+        const std::string shown = GlyphsOf(all, profile);
+        for (const char c : shown) {
+            const auto b = static_cast<unsigned char>(c);
+            // A CP437 terminal shows the other control bytes as their glyphs.
+            const bool actedOn = b == 0 || (b >= 0x07 && b <= 0x0F) || b == 0x18 || b == 0x1A || b == 0x1B || b == 0x7F;
+            EXPECT_FALSE(actedOn) << "byte " << int(b) << " in mode " << int(glyphs);
+            if (glyphs != OutputProfile::Glyphs::Cp437) {
+                EXPECT_FALSE(b < 0x20) << "byte " << int(b) << " in mode " << int(glyphs);
+            }
+            if (glyphs == OutputProfile::Glyphs::Ascii) {
+                EXPECT_LT(b, 0x80);
+            }
+            if (glyphs == OutputProfile::Glyphs::Cp437) {
+                EXPECT_FALSE(b >= 0x80 && b <= 0x9F);
+            }
+        }
+        if (glyphs == OutputProfile::Glyphs::Utf8) {
+            EXPECT_EQ(Utf8ToCp437(shown).size(), 256u) << "every byte has a glyph of its own";
+            EXPECT_EQ(shown.find("\xc2\x80"), std::string::npos) << "no C1 control as UTF-8";
+        }
+    }
+}
+
+class Pipes {
+public:
+    Pipes() {
+        if (pipe2(in_, O_CLOEXEC) != 0 || pipe2(out_, O_CLOEXEC) != 0) in_[0] = -1;
+    }
+    ~Pipes() {
+        for (int fd : {in_[0], in_[1], out_[0], out_[1]})
+            if (fd >= 0) close(fd);
+    }
+    Pipes(const Pipes&) = delete;
+    Pipes& operator=(const Pipes&) = delete;
+    bool Ok() const { return in_[0] >= 0; }
+    int ProgramIn() const { return in_[0]; }
+    int ProgramOut() const { return out_[1]; }
+    void Type(const std::string& bytes) { ASSERT_EQ(write(in_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void EndInput() { CloseOwn(in_[1]); }
+    void StopReading() { CloseOwn(out_[0]); }
+    std::string Output() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            pollfd p{out_[0], POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) break;
+            const ssize_t n = read(out_[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    static void CloseOwn(int& fd) {
+        close(fd);
+        fd = -1;
+    }
+    int in_[2] = {-1, -1};
+    int out_[2] = {-1, -1};
+};
+
+Environment Utf8Env() {
+    Environment env;
+    env.Set("LANG", "C.UTF-8");
+    return env;
+}
+
+TEST(LineTerminal, ReadsLinesFromAPipeUntilItsEnd) {
+    Pipes pipes;
+    ASSERT_TRUE(pipes.Ok());
+    std::string error;
+    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    EXPECT_FALSE(terminal->EchoesInput());
+    EXPECT_EQ(terminal->Rows(), 0) << "a pipe has no height";
+    pipes.Type("first\r\nsecond\n\xc3\xa9nd");
+    pipes.EndInput();
+    terminal->Print("Name? ");
+    LineEvent e = terminal->ReadLine();
+    EXPECT_EQ(pipes.Output(), "Name? ") << "what was said is sent before the wait";
+    ASSERT_EQ(e.type, LineEvent::Type::Line);
+    EXPECT_EQ(e.text, "first");
+    EXPECT_EQ(terminal->ReadLine().text, "second");
+    e = terminal->ReadLine();
+    ASSERT_EQ(e.type, LineEvent::Type::Line);
+    EXPECT_EQ(e.text, "\x82nd");
+    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed);
+    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed) << "and stays so";
+}
+
+TEST(LineTerminal, WritesGlyphsInTheLocalesCharacterSet) {
+    Pipes pipes;
+    ASSERT_TRUE(pipes.Ok());
+    std::string error;
+    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    terminal->Print("\xB1\x1B");
+    terminal->EndLine();
+    terminal->Flush();
+    EXPECT_EQ(pipes.Output(), "\xe2\x96\x92\xe2\x86\x90\n");
+
+    Environment ascii;
+    ascii.Set("LANG", "C");
+    terminal.reset();
+    terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), ascii, error);
+    ASSERT_NE(terminal, nullptr) << error;
+    terminal->Print("\xB1\xC4");
+    terminal->Flush();
+    EXPECT_EQ(pipes.Output(), std::string(1, kCp437ToAscii[0xB1]) + kCp437ToAscii[0xC4]);
+}
+
+TEST(LineTerminal, AReaderThatHasGoneEndsTheRunAsAHangUp) {
+    Pipes pipes;
+    ASSERT_TRUE(pipes.Ok());
+    std::string error;
+    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    pipes.StopReading();
+    pipes.Type("an answer\n");
+    terminal->Print("Question? ");
+    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed) << "no SIGPIPE ends the program";
+}
+
+TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
+    int master = -1, slave = -1;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 24;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    std::string error;
+    auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    EXPECT_TRUE(terminal->EchoesInput());
+    EXPECT_EQ(terminal->Rows(), 24);
+    raise(SIGINT);  // as the terminal sends it for Ctrl+C
+    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Interrupt);
+    ASSERT_EQ(write(master, "typed\n", 6), 6);
+    const LineEvent e = terminal->ReadLine();
+    ASSERT_EQ(e.type, LineEvent::Type::Line);
+    EXPECT_EQ(e.text, "typed");
+    raise(SIGTERM);
+    const LineEvent end = terminal->ReadLine();
+    ASSERT_EQ(end.type, LineEvent::Type::End);
+    EXPECT_EQ(end.signal, SIGTERM);
+    terminal.reset();
+    close(master);
+    close(slave);
+}
+
+}  // namespace
+}  // namespace tv
