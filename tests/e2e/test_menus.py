@@ -3,7 +3,7 @@ import os
 
 import pytest
 
-from harness.program import packet_files
+from harness.program import packet_files, sanitized_build
 from harness.pty import PtyProcess
 from harness.screens import (CLOSING, FORM_MENU, FORM_MENU_ROWS, MAIN_ITEMS, MORE, OPERATOR_FORM, QUESTION,
                              highlighted_row, open_operator_form, wait_highlight)
@@ -103,6 +103,12 @@ def test_a_paste_of_ten_thousand_moves_is_kept_whole(binary, folder):
     # it ends one below the first), none is dropped, and what waits for the
     # program stays in the kernel rather than in its memory.
     env = {"PATH": "/usr/bin:/bin", "HOME": folder, "TERM": "xterm-256color", "LANG": "C.UTF-8"}
+    limit_kb = 1024
+    if sanitized_build(binary):
+        # AddressSanitizer keeps freed memory aside to catch late uses; that
+        # would hide whether the keys themselves are kept.
+        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=1"
+        limit_kb = 16 * 1024
     with PtyProcess([binary], folder, env) as p:
         p.wait_for(MAIN_ITEMS[0])
         wait_highlight(p, 10)
@@ -116,7 +122,7 @@ def test_a_paste_of_ten_thousand_moves_is_kept_whole(binary, folder):
         wait_highlight(p, 11)
         p.wait_quiet(0.3, 30)
         assert highlighted_row(p) == 11, p.rows()[9:13]
-        assert p.status_kb("VmHWM") - before < 1024, "peak memory grew by a paste's worth"
+        assert p.status_kb("VmHWM") - before < limit_kb, "peak memory grew by a paste's worth"
 
 
 def test_the_wheel_moves_the_highlight_in_menus_and_nothing_elsewhere(tanveron):
