@@ -231,9 +231,22 @@ bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) 
     return !file.writeFailed;
 }
 
+// Where the first CR or LF stands, found with two memchr passes (most lines
+// end in CR LF, so the LF search stops at the CR).
+std::size_t FirstCrOrLf(std::string_view text) {
+    const char* data = text.data();
+    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', text.size()));
+    const std::size_t limit = cr ? static_cast<std::size_t>(cr - data) : text.size();
+    const auto* lf = static_cast<const char*>(std::memchr(data, '\n', limit));
+    if (lf) return static_cast<std::size_t>(lf - data);
+    return cr ? limit : std::string_view::npos;
+}
+
 // Where a line's end (its first CR or LF) stands in the text, and its first
-// NUL when one comes before that: one scan for bytes below 14, which all of
-// them are, 16 bytes at a time, going on past the other controls.
+// NUL when one comes before that. Most lines hold no control character but
+// their end: one scan for bytes below 14, 16 bytes at a time, finds it. After
+// any other control the end and the NUL are searched for with memchr, which
+// keeps a text of nothing but controls (a sparse file of NULs) fast too.
 struct LineEnd {
     std::size_t end = std::string_view::npos;
     std::size_t nul = std::string_view::npos;
@@ -241,16 +254,19 @@ struct LineEnd {
 
 LineEnd FindLineEnd(std::string_view text) {
     LineEnd found;
-    for (std::size_t i = 0;; ++i) {
-        i += LengthWithout<14>(text.substr(i));
-        if (i >= text.size()) return found;
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            found.end = i;
-            return found;
-        }
-        if (c == '\0' && found.nul == std::string_view::npos) found.nul = i;
+    const std::size_t plain = LengthWithout<14>(text);
+    if (plain == text.size()) return found;
+    if (text[plain] == '\r' || text[plain] == '\n') {
+        found.end = plain;
+        return found;
     }
+    const std::string_view rest = text.substr(plain);
+    const std::size_t end = FirstCrOrLf(rest);
+    const std::size_t searched = end == std::string_view::npos ? rest.size() : end;
+    if (const auto* nul = static_cast<const char*>(std::memchr(rest.data(), '\0', searched)))
+        found.nul = plain + static_cast<std::size_t>(nul - rest.data());
+    if (end != std::string_view::npos) found.end = plain + end;
+    return found;
 }
 
 }  // namespace
