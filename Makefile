@@ -109,6 +109,7 @@ bench: bench-deps
 	$(BENCH_BUILD)/bench/services_bench
 	python3 bench/harness.py --bin $(BENCH_BUILD)/shell/tanveron $(BENCH_ARGS)
 	python3 bench/reader_bounds.py --bin $(BENCH_BUILD)/shell/tanveron
+	python3 bench/coordinator_inbox.py --bin $(BENCH_BUILD)/shell/tanveron
 
 clean:
 	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(RUN_BUILD) $(CLEAN_ROOM)

@@ -1,31 +1,16 @@
-// Each answer goes through the field table's rules (its limit and case rule,
-// AnswerToStore), the line input's choice of characters and what a line of
-// TANVERON.CFG can hold.
+// Each answer goes through the one rule of what an answer may hold
+// (record/answer_rule.h) and its field's case rule (AnswerToStore).
 #include "batch/answer_rules.h"
 
 #include <optional>
 #include <string>
 
-#include "dos/text_file.h"
 #include "platform/charset/cp437.h"
-#include "tui/line_input.h"
+#include "record/answer_rule.h"
 
 namespace tv {
 
 namespace {
-
-// Why the form could not have taken the answer typed in; nothing when it could.
-std::optional<std::string> Refusal(const RecordField& field, std::string_view answer) {
-    if (answer.size() > field.maxLength)
-        return std::to_string(answer.size()) + " characters; the form takes at most " + std::to_string(field.maxLength);
-    for (std::size_t i = 0; i < answer.size(); ++i) {
-        const auto code = static_cast<std::uint8_t>(answer[i]);
-        if (!TakenIntoAnswer(code) || !ReadsBackAsWritten(answer.substr(i, 1)))
-            return "character " + std::to_string(i + 1) + " is the control code " + std::to_string(code) +
-                   ", which the form does not take";
-    }
-    return std::nullopt;
-}
 
 // The answer as a JSON string would give it, for a message.
 std::string Shown(std::string_view cp437) { return "\"" + Cp437ToUtf8(cp437) + "\""; }
@@ -53,7 +38,7 @@ TakenAnswers TakeAnswers(const std::vector<GivenAnswer>& answers, AppRecord& rec
             value = std::move(stored);
             continue;
         }
-        if (const auto refusal = Refusal(field, given)) {
+        if (const auto refusal = WhyNotHeld(given)) {
             taken.problems.push_back({answer.line, 0, key + ": " + *refusal});
             continue;
         }

@@ -1,6 +1,6 @@
-// The forms' rules for answers that come from a file instead of the keyboard:
-// each answer is stored as the form would store it typed in, and refused
-// where the form could not have taken it.
+// The rules for answers that come from a file instead of the keyboard: each
+// answer is stored as the form would store it typed in, and refused where an
+// answer could not hold it.
 #pragma once
 #include <vector>
 
@@ -17,9 +17,10 @@ struct TakenAnswers {
 // Takes the answers over the record, which holds the folder's answers. An
 // answer that is null leaves its field unanswered (its mask); one that equals
 // the field's value keeps it as Enter keeps it (upper-cased under UpperAll); an
-// empty one empties the field; any other is a typed answer: at most the
-// field's limit of characters the line input takes, stored by the field's
-// case rule. A refused answer leaves its field as it was.
+// empty one empties the field; any other is taken when an answer may hold it
+// (record/answer_rule.h: as much as the program reads from a file, more than
+// the form lets one type), stored by the field's case rule. A refused answer
+// leaves its field as it was.
 TakenAnswers TakeAnswers(const std::vector<GivenAnswer>& answers, AppRecord& record);
 
 }  // namespace tv

@@ -140,11 +140,7 @@ std::optional<Remark> IdProblem(const std::vector<GivenAnswer>& given, const std
         if (answer.field->member != &AppRecord::qwkId) continue;
         remark = {answer.line, 0, "qwkId: "};
     }
-    // The notice's lines make one sentence.
-    std::string words;
-    for (const NoticeLine& line : PacketIdProblemNotice(check, id))
-        words += (words.empty() ? "" : " ") + PlainLine(line);
-    remark.text += words;
+    remark.text += Cp437ToUtf8(PacketIdProblemSentence(check, id));
     return remark;
 }
 
@@ -188,10 +184,6 @@ int DryRun(const AnswersBeforeAndAfter& answers, const Environment& env, const M
     return WriteOut(out, report, messages) ? kSaved : kNotSaved;
 }
 
-bool FileToForwardMade(SaveResult result) {
-    return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
-}
-
 int Save(const AppRecord& record, const Environment& env, const Messages& messages, std::FILE* out) {
     SaveOutcome outcome;
     {
@@ -206,7 +198,7 @@ int Save(const AppRecord& record, const Environment& env, const Messages& messag
     if (outcome.result == SaveResult::Copied) said += "It was not packed: no archiver was found.\n";
     // The status says what the save made, whether or not it could be told.
     WriteOut(out, said, messages);
-    return FileToForwardMade(outcome.result) ? kSaved : kNotSaved;
+    return outcome.MadeTheFileToForward() ? kSaved : kNotSaved;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ indexes, -1 the terminal's default.
 DEFAULT_RENDITION = (-1, -1, False, False, False, False)
 
 
+DIRECT = 1 << 24  # a direct colour: DIRECT + 0xRRGGBB, as harness.terminal keeps it
+
+
 def _colour_code(index, base, bright_base):
     if index < 0:
         return str(base + 9)
@@ -16,7 +19,10 @@ def _colour_code(index, base, bright_base):
         return str(base + index)
     if index < 16:
         return str(bright_base + index - 8)
-    return "%d;5;%d" % (base + 8, index)
+    if index < DIRECT:
+        return "%d;5;%d" % (base + 8, index)
+    rgb = index - DIRECT
+    return "%d;2;%d;%d;%d" % (base + 8, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF)
 
 
 def sgr_cost(current, wanted):

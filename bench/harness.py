@@ -63,7 +63,8 @@ WORDS = ("the Tanveron network links bulletin boards across the region and carri
 # ----- helpers ------------------------------------------------------------------
 
 def bench_environment():
-    env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "COLUMNS", "LINES", "TMUX", "STY")}
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("NO_COLOR", "COLORTERM", "TANVERON_PALETTE", "COLUMNS", "LINES", "TMUX", "STY")}
     env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("LESS", None)
     return env
@@ -243,11 +244,13 @@ class Bench:
         return p.total_bytes - n0, (None if last is None else last - sent), floor_bytes(before, after)
 
     # --- menu moves, latency, peak memory at the menu
-    def menu_moves(self, argv, ready, keys):
+    def menu_moves(self, argv, ready, keys, env=None):
         """Runs the keys at a menu; returns totals and latencies of the keys that
-        changed the screen, and the peak RSS."""
-        with run(argv, self.folder("menu")) as p:
+        changed the screen, the bytes of the first frame and the peak RSS.
+        env: additions to the benchmarks' environment."""
+        with run(argv, self.folder("menu"), env=dict(bench_environment(), **(env or {}))) as p:
             self.settle(p, ready, START_QUIET, "menu")
+            first_frame = p.total_bytes
             total = floor = 0
             latencies = []
             moves = 0
@@ -260,10 +263,15 @@ class Bench:
                 floor += fl
                 latencies.append(lat)
             hwm = p.status_kb("VmHWM")
-        return dict(moves=moves, bytes=total, floor=floor, latencies=latencies, hwm=hwm)
+        return dict(moves=moves, bytes=total, floor=floor, latencies=latencies, hwm=hwm, first_frame=first_frame)
 
     def run_menus(self):
         tan = self.menu_moves([self.bin], self.main_menu_shown, ["Down"] * 32)
+        # The same on a terminal that takes direct colour, and with the terminal's own 16 colours.
+        palettes = {"VGA palette in direct colour (COLORTERM=truecolor)": {"COLORTERM": "truecolor"},
+                    "the terminal's 16 colours (TANVERON_PALETTE=terminal)": {"TANVERON_PALETTE": "terminal"}}
+        by_palette = {k: self.menu_moves([self.bin], self.main_menu_shown, ["Down"] * 32, env)
+                      for k, env in palettes.items()}
         others = {}
         for prog in ("dialog", "whiptail"):
             if have(prog):
@@ -276,6 +284,13 @@ class Bench:
         self.rows.append(Row("Bytes per menu move (Down, repeated) <= 1.05 x floor",
                              "%s B (floor %s B)" % (fmt(per(tan)), fmt(tan["floor"] / tan["moves"])),
                              comp, "%.2f x floor" % tan_ratio, tan_ratio <= 1.05))
+        for name, r in by_palette.items():
+            self.rows.append(Row("Bytes per menu move, %s, <= 1.05 x floor" % name,
+                                 "%s B (floor %s B)" % (fmt(per(r)), fmt(r["floor"] / r["moves"])), "-",
+                                 "%.2f x floor" % rat(r), rat(r) <= 1.05))
+        self.rows.append(Row("Bytes of the first frame (main menu), by palette", "%d B (VGA palette, 256 colours)"
+                             % tan["first_frame"],
+                             "; ".join("%s %d B" % (k, r["first_frame"]) for k, r in by_palette.items()), "-", None))
         lat_t = median(tan["latencies"])
         lat_o = {k: median(v["latencies"]) for k, v in others.items()}
         lat_d = lat_o.get("dialog")

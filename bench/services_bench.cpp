@@ -59,7 +59,7 @@ void BM_PrintTextScrolling(benchmark::State& state) {
     tv::FakeClock clock;
     tv::FramePacer pacer(clock);
     tv::Environment env;
-    tv::Screen screen(display, pacer, clock, env);
+    tv::Screen screen(display, pacer, env);
     screen.ClearScreen(kWhiteOnBlack);
     screen.Locate(1, tv::kRows);
     const std::string line = PlainLine(7);
@@ -77,7 +77,7 @@ void BM_PrintTextTags(benchmark::State& state) {
     tv::FramePacer pacer(clock);
     tv::Environment env;
     env.Set("COMSPEC", "C:\\COMMAND.COM");
-    tv::Screen screen(display, pacer, clock, env);
+    tv::Screen screen(display, pacer, env);
     screen.ClearScreen(kWhiteOnBlack);
     for (auto _ : state) {
         screen.Locate(1, 5);
@@ -135,7 +135,7 @@ void BM_PagerLoopHeadless(benchmark::State& state) {
     tv::HeadlessDisplay display;
     tv::SteadyClock clock;
     tv::FramePacer pacer(clock);
-    tv::Screen screen(display, pacer, clock, fixture.Env());
+    tv::Screen screen(display, pacer, fixture.Env());
     std::string line;
     for (auto _ : state) {
         tv::TextFile file;

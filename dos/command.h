@@ -26,9 +26,15 @@ bool IsInternalCommand(std::string_view program);
 struct PathSearch {
     bool found = false;      // in one of the PATH folders
     bool pathUnset = false;  // there is no PATH variable to search
+    // The first file found that this host can start, as PATH leads to it
+    // (relative when the PATH element is); empty when there is none.
+    std::string program;
 };
 
-// Looks for a program file along PATH.
+// Looks for a program file (PKZIP.EXE, ARJ.EXE) along PATH, folder by folder:
+// the save decides its archiver by this search and the reader finds arj by
+// it. An empty element or "." is the current folder, a relative one is taken
+// from the current folder.
 PathSearch FindOnPath(const Environment& env, std::string_view name);
 // True when a program file of that name (PKZIP.EXE) is among the helpers
 // installed with this program, which a command finds after PATH.

@@ -80,11 +80,15 @@ PathSearch FindOnPath(const Environment& env, std::string_view name) {
     const command::ProgramFolders search = command::PathFolders(env);
     PathSearch result;
     result.pathUnset = !search.pathSet;
-    for (const auto& folder : search.folders)
-        if (!command::ProgramFiles(folder, name).empty()) {
-            result.found = true;
-            break;
-        }
+    for (const auto& folder : search.folders) {
+        const std::vector<std::string> files = command::ProgramFiles(folder, name);
+        result.found = result.found || !files.empty();
+        for (const std::string& file : files)
+            if (IsExecutableFile(file)) {
+                result.program = file;
+                return result;
+            }
+    }
     return result;
 }
 

@@ -9,10 +9,13 @@
 // Writing never touches the file it replaces until the very end: lines go to a
 // temporary file in the same folder, every write is checked, and closing flushes
 // the temporary file to disk and renames it over the old one. Any failure removes
-// the temporary file and leaves the old file exactly as it was.
+// the temporary file and leaves the old file exactly as it was. Only a file
+// in a folder that takes no new file, which this user may write, is rewritten
+// in place instead, behind a copy of its old contents (dos/rewrite_in_place.h).
 #include "dos/text_file.h"
 
 #include "dos/replacement.h"
+#include "dos/rewrite_in_place.h"
 #include "platform/charset/byte_scan.h"
 #include "platform/charset/cp437.h"
 
@@ -56,6 +59,9 @@ void ForgetRecord(TextFile& file) {
     file.hostPath.clear();
     file.tempPath.clear();
     file.writeFailed = false;
+    file.rewriteInPlace = false;
+    file.inPlaceContents.clear();
+    file.inPlaceContents.shrink_to_fit();
     file.readSinceCheck = 0;
 }
 
@@ -127,13 +133,26 @@ bool TakeOverAttributes(int fd, const std::string& target, TextFile::Links links
     return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
 }
 
+// The folder takes no new file, but the file the user keeps there may be
+// written: it is rewritten in place when it is closed.
+bool OpenForRewriteInPlace(TextFile& file, const std::string& name, const std::string& target) {
+    if (!IsRegularFile(target) || IsReadOnlyFile(target)) return false;
+    MarkOpen(file, TextFile::Mode::Write, name, -1, 0);
+    file.hostPath = target;
+    file.rewriteInPlace = true;
+    return true;
+}
+
 bool OpenForWriting(TextFile& file, const std::string& name, TextFile::Links links) {
     if (name.empty() || name.find('\0') != std::string::npos) return false;
     const std::string entry = HostNameForNew(name);
     const std::string target = links == TextFile::Links::Follow ? ResolveTarget(entry) : entry;
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return folderRefuses && links == TextFile::Links::Follow && OpenForRewriteInPlace(file, name, target);
+    }
     if (!TakeOverAttributes(fd, target, links)) {
         DiscardTemp(fd, temp);
         return false;
@@ -145,6 +164,7 @@ bool OpenForWriting(TextFile& file, const std::string& name, TextFile::Links lin
 }
 
 bool FinishWriting(TextFile& file) {
+    if (file.rewriteInPlace) return !file.writeFailed && RewriteInPlace(file.hostPath, file.inPlaceContents);
     return ReplaceWithTemp(file.handle, file.tempPath, file.hostPath, !file.writeFailed);
 }
 
@@ -199,6 +219,14 @@ void DeliverLine(const std::string& line, std::string& destination) {
 // Writes all bytes at Position. A file size limit must give a failed write, not
 // end the program, so SIGXFSZ is ignored while the write runs.
 bool WriteAtPosition(TextFile& file, std::string_view bytes) {
+    if (file.rewriteInPlace) {
+        if (file.position != file.inPlaceContents.size() ||
+            file.inPlaceContents.size() + bytes.size() > kRewriteInPlaceMax)
+            return false;
+        file.inPlaceContents += bytes;
+        file.position = file.size = file.inPlaceContents.size();
+        return true;
+    }
     struct sigaction ignore {
     }, previous{};
     ignore.sa_handler = SIG_IGN;

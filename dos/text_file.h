@@ -44,6 +44,11 @@ struct TextFile {
     std::string hostPath;
     std::string tempPath;
     bool writeFailed = false;
+    // Where the folder takes no new file but the file itself may be written,
+    // its lines are kept here and written over it in place on close
+    // (dos/rewrite_in_place.h).
+    bool rewriteInPlace = false;
+    std::string inPlaceContents;
 
     // Called after every megabyte or so that reading goes through (skipping
     // one long line may go through gigabytes), so that the caller can act on

@@ -3,6 +3,7 @@
 // the input line) and the display of the stored value.
 #include "form/field_edit.h"
 
+#include "record/answer_rule.h"
 #include "tui/line_input.h"
 
 namespace tv {
@@ -45,7 +46,7 @@ std::string PromptField(Services& ui, const FieldData& data, std::string_view va
     s.SetColour(kAnswer);
     s.Locate(prompt.column + 9, prompt.row + 1);
     std::string answer;
-    InputLine(s, ui.keyboard, answer, static_cast<int>(data.field->maxLength));
+    InputLine(s, ui.keyboard, answer, {.limit = data.field->maxLength, .takes = TakenIntoAnswer});
     return answer;
 }
 

@@ -27,7 +27,7 @@ public:
     explicit ScreenFrontEnd(Services& ui) : ui_(ui) {}
 
     OutputSink& Output() override { return ui_.screen; }
-    void ConfigWritten() override { ui_.screen.Delay(5); }
+    void ConfigWritten() override { ui_.keyboard.Delay(5); }
     Cancellation Cancel() override {
         Keyboard& keyboard = ui_.keyboard;
         return {.requested = [&keyboard] { return keyboard.CancelRequested(); },

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.parameters = {"tanveron", "one"};
     env.Set("SYSOP", "Bob <red>");
     display.monochrome = (data[0] & 1) != 0;
-    tv::Screen screen(display, pacer, clock, env);
+    tv::Screen screen(display, pacer, env);
     screen.DetectDisplay();
     screen.SetColour({static_cast<tv::Colour>(data[0] >> 4), static_cast<tv::Colour>(data[1] & 7)});
     screen.Locate(1 + data[1] % 80, 1 + data[2] % 25);

@@ -144,13 +144,16 @@ ScreenEnd Pager::ShowClosingPrompt() {
     screen.SetColour(kText);
     PrintLine(screen, " ");
     PrintPieces(screen, kClosingPrompt);
+    // Each resize lays the last page and the prompt out again from this copy,
+    // so a row that a smaller screen had no room for comes back.
+    const PrintedOn printed(screen);
+    const int cursorColumn = screen.CursorColumn();
+    KeptPage lastPage(screen);
     for (;;) {
-        const PrintedOn printed(screen);
         if (const std::optional<std::uint16_t> key = ui_.keyboard.ReadKeyUnlessResized()) return EndedBy(*key);
-        // Resized: the screen's text and the cursor after the prompt move together.
-        const int shift = printed.ShiftFor(screen.Size().rows);
-        screen.ScrollRows(shift, kText);
-        screen.Locate(screen.CursorColumn(), printed.cursorRow - shift);
+        lastPage.Show();
+        // The cursor after the prompt moves with the text.
+        screen.Locate(cursorColumn, printed.cursorRow - printed.ShiftFor(screen.Size().rows));
     }
 }
 

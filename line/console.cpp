@@ -1,8 +1,6 @@
 // The line mode's console.
 #include "line/console.h"
 
-#include <csignal>
-
 namespace tv {
 
 namespace {
@@ -25,32 +23,25 @@ void LineConsole::Say(std::string_view cp437) {
     device_.EndLine();
 }
 
-LineAnswer LineConsole::Ask(std::string_view question) {
-    device_.Print(question);
-    LineEvent e = device_.ReadLine();
-    while (e.type == LineEvent::Type::Resumed) {
-        // Back from Ctrl+Z: the question once more, on a line of its own.
-        device_.EndLine();
-        device_.Print(question);
-        e = device_.ReadLine();
-    }
+LineAnswer LineConsole::Ask(std::string_view question) { return Ask(question, LineRule{.limit = kLineKept}); }
+
+LineAnswer LineConsole::Ask(std::string_view question, LineRule rule) {
+    const LineEvent e = device_.ReadLine({.prompt = question, .initial = {}, .rule = rule});
     switch (e.type) {
         case LineEvent::Type::Line:
-            if (!device_.EchoesInput()) Say(e.text);
-            return {e.text, e.cut};
+            if (!device_.EchoesInput()) Say(e.escaped ? std::string_view("\x1b") : std::string_view(e.text));
+            return {e.text, e.cut, e.escaped};
         case LineEvent::Type::Interrupt:
-            device_.EndLine();  // the question's line is ended, as ^C ends it on a terminal
-            if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw LineInterrupted{};
-            throw LineEndRequested{SIGINT};
+            if (!device_.EchoesInput()) device_.EndLine();  // the question's line is ended, as ^C ends it
+            ThrowInterrupt(device_.CurrentCtrlCMode());
         case LineEvent::Type::End:
-            device_.EndLine();
-            throw LineEndRequested{e.signal};
-        case LineEvent::Type::Resumed:  // taken above
+            if (!device_.EchoesInput()) device_.EndLine();
+            throw EndRequested{e.signal};
         case LineEvent::Type::Closed:
-            device_.EndLine();
-            throw LineClosed{};
+            if (!device_.EchoesInput()) device_.EndLine();
+            throw Disconnected{};
     }
-    throw LineClosed{};
+    throw Disconnected{};
 }
 
 Cancellation LineConsole::ProgramCancel() {

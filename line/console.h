@@ -1,7 +1,8 @@
 // The line mode's console: questions asked one line at a time and the lines
 // said in between, over a LineDevice. An answer is one line; Ctrl+C, a request
-// to end and the end of the input end the wait by throwing, so the questions
-// unwind to the program, which acts on them as the full screen does.
+// to end and the end of the input end the wait by throwing Interrupted,
+// EndRequested or Disconnected (platform/input.h), so the questions unwind to
+// the program's loop, which acts on them as it does for the full screen.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,24 +12,13 @@
 
 namespace tv {
 
-// Ctrl+C in CtrlCMode::InterruptsScreens: the questions unwind to the exit question.
-struct LineInterrupted {};
-// A hang-up or a termination request (or Ctrl+C in CtrlCMode::EndsProgram):
-// what is to be kept is kept, then the program ends by the signal.
-struct LineEndRequested {
-    int signal;
-};
-// The input has ended, or the output can no longer be written: taken as a
-// hang-up that no signal announced.
-struct LineClosed {};
-
 // One line answered.
 struct LineAnswer {
-    std::string text;  // CP437, without its line end
-    bool cut = false;  // the line was longer than could be kept
+    std::string text;      // CP437, as edited, without its line end
+    bool cut = false;      // characters were refused because the line was full
+    bool escaped = false;  // Esc ended it
 
-    // Esc typed before Enter (or a key that sends an escape sequence).
-    bool IsEscape() const { return !text.empty() && text.front() == '\x1b'; }
+    bool IsEscape() const { return escaped; }
     // The text without the blanks around it.
     std::string_view Trimmed() const;
 };
@@ -40,10 +30,12 @@ public:
     // Says a line: the text, then the line end.
     void Say(std::string_view cp437);
     void Blank() { device_.EndLine(); }
-    // Shows the text without a line end, then reads a line. An answer read
-    // from a file or a pipe is shown after the question as if it had been
-    // typed, so that what is said reads the same either way.
+    // Shows the question without a line end, then reads a line: any
+    // characters, or those of the rule given. An answer read from a file or a
+    // pipe is shown after the question as if it had been typed, so that what
+    // is said reads the same either way.
     LineAnswer Ask(std::string_view question);
+    LineAnswer Ask(std::string_view question, LineRule rule);
 
     // Lines a page of a document has: the terminal's height less the row of
     // the prompt, or 22 when the height is not known.
@@ -53,14 +45,13 @@ public:
     Cancellation ProgramCancel();
 
     // What Ctrl+C does from here on (a CtrlCScope sets it for a while): it
-    // leads to the exit question (CtrlCMode::InterruptsScreens, the default)
-    // or ends the program; a program the save runs is ended by ProgramCancel.
-    void SetCtrlCMode(CtrlCMode mode) { ctrlCMode_ = mode; }
-    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
+    // leads to the exit question (CtrlCMode::InterruptsScreens, the default),
+    // ends the program, or ends a program the save runs (ProgramCancel).
+    void SetCtrlCMode(CtrlCMode mode) { device_.SetCtrlCMode(mode); }
+    CtrlCMode CurrentCtrlCMode() const { return device_.CurrentCtrlCMode(); }
 
 private:
     LineDevice& device_;
-    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

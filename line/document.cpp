@@ -4,6 +4,7 @@
 
 #include "dos/text_file.h"
 #include "line/teletype_row.h"
+#include "platform/charset/key_codes.h"
 #include "program/packet_folder.h"
 #include "program/pager_prompts.h"
 #include "text/colour_tags.h"
@@ -31,6 +32,7 @@ DocumentEnd ShowNotFound(LineConsole& console, std::string_view dosName) {
 // Asks between two pages; the answer's first character is the key pressed.
 MoreAnswer AskMore(LineConsole& console) {
     const LineAnswer answer = console.Ask(Joined(kMorePrompt) + " ");
+    if (answer.IsEscape()) return MoreAnswerFor(keys::kEscape);
     const std::string_view typed = answer.Trimmed();
     if (typed.empty()) return MoreAnswer::Continue;
     return MoreAnswerFor(static_cast<std::uint8_t>(typed.front()));

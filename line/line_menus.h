@@ -14,7 +14,7 @@
 namespace tv {
 
 // Saves the record (Save Information on the form menu) and says what it made.
-using LineSave = std::function<SaveResult(const AppRecord&)>;
+using LineSave = std::function<SaveOutcome(const AppRecord&)>;
 
 // Runs until Exit, q or Esc in the main menu itself; Enter takes the item
 // given until another is used.

@@ -1,19 +1,11 @@
-// The line mode's run, in the order of the full screen's: the title, the
-// answers loaded (a file that cannot be read said so), answers kept from an
-// interrupted run offered, the main menu, the exit question, the save. Ctrl+C
-// leads to the exit question; a hang-up, a termination request or the end of
-// the input keeps changed answers in TANVERON.SAV for the next start.
+// The line mode's answers to the program's course.
 #include "line/line_program.h"
 
-#include <csignal>
 #include <optional>
 
-#include "dos/text_file.h"
 #include "line/line_menus.h"
-#include "line/line_save.h"
-#include "program/menus.h"
+#include "platform/charset/ascii_case.h"
 #include "program/questions.h"
-#include "record/config_file.h"
 
 namespace tv {
 
@@ -23,10 +15,8 @@ namespace {
 // screen takes, or the word yes or no; nothing for any other line.
 std::optional<bool> YesOrNoLine(std::string_view typed) {
     if (typed.size() == 1) return YesOrNo(static_cast<std::uint8_t>(typed.front()));
-    std::string word(typed);
-    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (word == "yes") return true;
-    if (word == "no") return false;
+    if (EqualsIgnoringCase(typed, "yes")) return true;
+    if (EqualsIgnoringCase(typed, "no")) return false;
     return std::nullopt;
 }
 
@@ -38,64 +28,39 @@ bool AskYesOrNo(LineConsole& console, std::string_view question) {
     }
 }
 
-void LoadRecord(LineConsole& console, AppRecord& record) {
-    LoadDefaults(record);
-    if (ReadConfig(record) == ConfigRead::Unreadable) console.Say(kConfigReadError);
-}
-
-// What the file holds, over the defaults. Anything of that name that is not
-// the program's own file is neither offered nor removed.
-void OfferInterruptedAnswers(LineConsole& console, AppRecord& record) {
-    AppRecord interrupted;
-    LoadDefaults(interrupted);
-    if (!ReadKeptAnswers(interrupted)) return;
-    if (AskYesOrNo(console, kRestoreQuestion)) record = interrupted;
-    RemoveFile(kInterruptedName);
-}
-
-// The exit question, and the save on Y. False when the answers could not be
-// written to TANVERON.CFG: they are kept for another try, and the main menu
-// comes again.
-bool ExitQuestionEndsRun(LineConsole& console, const AppRecord& record, const LineSave& save) {
-    const CtrlCScope fromHereOn(console, CtrlCMode::EndsProgram);
-    console.Blank();
-    if (!AskYesOrNo(console, kExitQuestion)) return true;
-    return save(record) != SaveResult::ConfigNotWritten;
-}
-
 }  // namespace
 
-LineRunEnd RunLineProgram(LineDevice& device, const Environment& env, const LineSaveApplication& save) {
-    LineConsole console(device);
-    console.Say(std::string(kProgramTitle) + "   " + kMakersNotice);
-    AppRecord record;
-    std::optional<SaveResult> lastSave;
-    const LineSave saveRecord = [&](const AppRecord& answers) {
-        lastSave = save(console, answers);
-        return *lastSave;
-    };
-    try {
-        LoadRecord(console, record);
-        bool firstRun = true;
-        do {
-            try {
-                if (firstRun) OfferInterruptedAnswers(console, record);
-                // After a save that could not write TANVERON.CFG, Enter takes Exit.
-                LineMainMenu(console, env, record, saveRecord, firstRun ? 1 : kMainMenuExit);
-            } catch (const LineInterrupted&) {
-                // Ctrl+C: the exit question comes as after Exit. The answer
-                // being typed is not kept.
-            }
-            firstRun = false;
-        } while (!ExitQuestionEndsRun(console, record, saveRecord));
-    } catch (const LineEndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
-        return {.status = 128 + end.signal, .endSignal = end.signal};
-    } catch (const LineClosed&) {
-        KeepInterruptedAnswers(record);  // the input ended before the end: as a hang-up
-        return {.status = kLineHungUp};
-    }
-    return {.status = lastSave && MadeTheFileToForward(*lastSave) ? kLineSaved : kLineNotSaved};
+LineFrontEnd::LineFrontEnd(LineDevice& device, const Environment& env, LineSaveApplication save)
+    : console_(device), env_(env), save_(std::move(save)) {}
+
+void LineFrontEnd::Begin() { console_.Say(std::string(kProgramTitle) + "   " + kMakersNotice); }
+
+void LineFrontEnd::SayReadError() { console_.Say(kConfigReadError); }
+
+bool LineFrontEnd::AskRestore() { return AskYesOrNo(console_, kRestoreQuestion); }
+
+void LineFrontEnd::MainMenu(AppRecord& record, int highlight) {
+    LineMainMenu(
+        console_, env_, record, [this](const AppRecord& answers) { return Save(answers); }, highlight);
+}
+
+bool LineFrontEnd::AskExitQuestion() {
+    console_.Blank();
+    return AskYesOrNo(console_, kExitQuestion);
+}
+
+SaveOutcome LineFrontEnd::Save(const AppRecord& record) {
+    lastSave_ = save_(console_, record);
+    return *lastSave_;
+}
+
+int LineFrontEnd::FinishedStatus() const {
+    return lastSave_ && lastSave_->MadeTheFileToForward() ? kLineSaved : kLineNotSaved;
+}
+
+RunEnd RunLineProgram(LineDevice& device, const Environment& env, const LineSaveApplication& save) {
+    LineFrontEnd frontEnd(device, env, save);
+    return RunProgram(frontEnd);
 }
 
 }  // namespace tv

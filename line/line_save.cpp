@@ -16,6 +16,7 @@ public:
     OutputSink& Output() override { return output_; }
     Cancellation Cancel() override { return console_.ProgramCancel(); }
     CommandResult WhileCommandRuns(const std::function<CommandResult()>& run) override {
+        const CtrlCScope whileItRuns(console_, CtrlCMode::CancelsProgram);
         const CommandResult result = run();
         output_.Show();
         return result;
@@ -28,11 +29,7 @@ private:
 
 }  // namespace
 
-bool MadeTheFileToForward(SaveResult result) {
-    return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
-}
-
-SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record) {
+SaveOutcome SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record) {
     const CtrlCScope duringTheSave(console, CtrlCMode::EndsProgram);
     console.Say(kWritingNotice);
     LineFrontEnd frontEnd(console);
@@ -41,13 +38,13 @@ SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const Ap
     if (!outcome.ConfigWritten()) {
         // Said, and left in the lines above; nothing waits for a key here.
         console.Say(kWriteError);
-        return outcome.result;
+        return outcome;
     }
     console.Blank();
     for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
     console.Blank();
     console.Ask(std::string(kSaveBoxClosing) + " ");
-    return outcome.result;
+    return outcome;
 }
 
 }  // namespace tv

@@ -10,10 +10,6 @@
 
 namespace tv {
 
-SaveResult SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record);
-
-// True when the save made the file to forward (the archive, or the .APP file
-// when it could not be packed or no archiver was found).
-bool MadeTheFileToForward(SaveResult result);
+SaveOutcome SaveInLineMode(LineConsole& console, const Environment& env, const AppRecord& record);
 
 }  // namespace tv

@@ -43,12 +43,17 @@ struct SaveStep {
 struct SaveOutcome {
     SaveResult result = SaveResult::ConfigNotWritten;
     PacketIdCheck packetId;
-    std::string appFileName;           // the packet id with ".APP"
+    std::string appFileName;           // the id's file with ".APP" (AppFileNameOf)
     std::optional<Archiver> archiver;  // the archiver found, if any
     SaveStep search;                   // looking for the archivers
     SaveStep copy;                     // COPY to the application file
     SaveStep pack;                     // the archiver
     bool ConfigWritten() const { return result != SaveResult::ConfigNotWritten; }
+    // True when the save made the file to forward: the archive, or the
+    // application file when it could not be packed or no archiver was found.
+    bool MadeTheFileToForward() const {
+        return result == SaveResult::Packed || result == SaveResult::Copied || result == SaveResult::NotPacked;
+    }
 };
 
 // What the save needs from whoever shows it.

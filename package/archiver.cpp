@@ -13,12 +13,12 @@ namespace {
 constexpr std::string_view kPathNotFound = "Path not found.\r\n";
 
 Archiver Pkzip(std::string_view id, bool bundled) {
-    const std::string archive = std::string(id) + ".ZIP";
+    const std::string archive = FileNameOf(id, ".ZIP");
     return {ArchiveFormat::Zip, bundled, archive, "PKZIP -mex " + archive + " " + AppFileNameOf(id) + " >NUL"};
 }
 
 Archiver Arj(std::string_view id) {
-    const std::string archive = std::string(id) + ".ARJ";
+    const std::string archive = FileNameOf(id, ".ARJ");
     return {ArchiveFormat::Arj, false, archive, "ARJ m " + archive + " " + AppFileNameOf(id) + " >NUL"};
 }
 

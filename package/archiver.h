@@ -12,7 +12,7 @@ namespace tv {
 struct Archiver {
     ArchiveFormat format = ArchiveFormat::Zip;
     bool bundled = false;     // the PKZIP that comes with this program, not one of PATH
-    std::string archiveName;  // the packet id with ".ZIP" or ".ARJ"
+    std::string archiveName;  // the id's file with ".ZIP" or ".ARJ" (FileNameOf)
     std::string commandLine;  // "PKZIP -mex ABCD1234.ZIP ABCD1234.APP >NUL"
 };
 

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "platform/charset/ascii_case.h"
+#include "platform/charset/cp437.h"
+#include "platform/os/host_files.h"
 #include "record/app_record.h"
 
 namespace tv {
@@ -36,13 +38,24 @@ bool IsUnanswered(std::string_view id) {
 PacketIdCheck CheckPacketId(std::string_view id) {
     if (IsUnanswered(id)) return {PacketIdProblem::NoAnswer};
     if (id.size() > kBaseNameMax) return {PacketIdProblem::TooLong};
-    for (char c : id)
+    for (char c : id) {
+        // On this host a file name holds such a character in UTF-8, and ARJ
+        // keeps a name's bytes as they are: unpacked under DOS, the file may
+        // be named with other characters.
+        if (static_cast<unsigned char>(c) > 0x7F) return {PacketIdProblem::NotAscii, c};
         if (!IsNameCharacter(c)) return {PacketIdProblem::Character, c};
+    }
     if (id.front() == '-') return {PacketIdProblem::Option, id.front()};
     if (id.front() == '@' || id.front() == '!') return {PacketIdProblem::FileList, id.front()};
     for (std::string_view device : kDeviceNames)
         if (EqualsIgnoringCase(id, device)) return {PacketIdProblem::DeviceName};
     return {};
+}
+
+std::string FileNameOf(std::string_view id, std::string_view extension) {
+    const std::string upper = AsciiUpper(std::string(id) + std::string(extension));
+    if (const auto existing = FindHostName(upper)) return Utf8ToCp437(*existing);
+    return upper;
 }
 
 }  // namespace tv

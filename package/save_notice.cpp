@@ -20,6 +20,9 @@ std::vector<NoticeLine> IdProblem(const PacketIdCheck& check, const std::string&
         case PacketIdProblem::Character:
             return {{"packet ID holds \"", character, "\", which a DOS file name"},
                     {"cannot hold. Please change it in the"}};
+        case PacketIdProblem::NotAscii:
+            return {{"packet ID holds \"", character, "\", which the network's DOS"},
+                    {"tools may misread. Please change it in the"}};
         case PacketIdProblem::Option:
             return {{"packet ID begins with \"", character, "\", which an archiver"},
                     {"reads as an option. Please change it in the"}};
@@ -43,6 +46,12 @@ std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const 
     return lines;
 }
 
+std::string PacketIdProblemSentence(const PacketIdCheck& check, const std::string& id) {
+    std::string words;
+    for (const NoticeLine& line : PacketIdProblemNotice(check, id)) words += (words.empty() ? "" : " ") + TextOf(line);
+    return words;
+}
+
 std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string& id) {
     const std::string_view app = outcome.appFileName;
     const std::string_view archive = outcome.archiver ? std::string_view(outcome.archiver->archiveName) : "";
@@ -50,12 +59,12 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
         case SaveResult::Packed:
             return {{"Your application information has been saved."},
                     {"A file named ", Name(archive), " was created and"},
-                    {"contains ", Name(id), ".APP.  Please forward"},
+                    {"contains ", Name(app), ".  Please forward"},
                     {"this file per instructions contained in the"},
                     {"Official Tanveron Information Packet."}};
         case SaveResult::Copied:
             return {{"Your application information has been saved."},
-                    {"A file named ", Name(id), ".APP was created"},
+                    {"A file named ", Name(app), " was created"},
                     {"which contains contains your application. "},
                     {"Please this file per instructions contained"},
                     {"in the Official Tanveron Information Packet."}};

@@ -37,6 +37,10 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
 // pieces show parts of the check and of the id.
 std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const std::string& id);
 
+// The same as one sentence, the lines joined by blanks (CP437; empty for a
+// usable id): what a front end without the box says of the id.
+std::string PacketIdProblemSentence(const PacketIdCheck& check, const std::string& id);
+
 // The line's text as it stands: every piece's bytes, one after the other.
 std::string TextOf(const NoticeLine& line);
 

@@ -19,9 +19,9 @@
 #include <system_error>
 #include <vector>
 
+#include "dos/command.h"
 #include "platform/charset/ascii_case.h"
 #include "platform/charset/cp437.h"
-#include "platform/os/host_files.h"
 #include "platform/os/input_file.h"
 #include "platform/os/process.h"
 #include "platform/os/unique_fd.h"
@@ -155,14 +155,14 @@ std::string ReadZipMembers(int archiveFd, const MemberSink& take) {
 }
 
 std::optional<std::string> FindArj(std::string_view searchPath) {
-    for (const std::string& folder : SearchPathFolders(searchPath)) {
-        if (folder.empty() || folder.front() != '/') continue;
-        for (const std::string& entry : EntriesNamed(folder, "arj")) {
-            const std::string path = (fs::path(folder) / entry).string();
-            if (IsExecutableFile(path)) return path;
-        }
-    }
-    return std::nullopt;
+    Environment env;
+    env.Set("PATH", std::string(searchPath));
+    const PathSearch found = FindOnPath(env, "ARJ.EXE");
+    if (found.program.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path program = fs::absolute(found.program, error);
+    if (error) return std::nullopt;
+    return program.lexically_normal().string();
 }
 
 std::string ReadArjMembers(const std::string& archivePath, const std::string& arjProgram, const MemberSink& take,

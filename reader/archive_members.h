@@ -46,8 +46,9 @@ using MemberSink = std::function<void(const ArchiveMember&)>;
 // The ZIP archive is read from the descriptor, which stays the caller's.
 std::string ReadZipMembers(int archiveFd, const MemberSink& take);
 
-// The arj program in an absolute folder of the search path (a PATH value); the
-// working folder and relative folders are never searched.
+// The arj program along the search path (a PATH value) as the save looks for
+// ARJ.EXE, as an absolute path: an empty element or "." is the working
+// folder, and a relative element is taken from it.
 std::optional<std::string> FindArj(std::string_view searchPath);
 // Runs `arj e` on the archive (through a link in the private folder, so that
 // arj sees neither wildcards nor a name it would add ".arj" to), with an empty

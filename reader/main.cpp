@@ -1,7 +1,8 @@
-// tanveron-print: the application reader behind `tanveron --print`, a program
-// of its own so that the interactive program does not load the archive
-// libraries. Takes [--json] [--] FILE... as tanveron hands them on. A signal
-// that ends it ends the arj it runs and removes its private folder first.
+// tanveron-print: the application reader behind `tanveron --print` and
+// `tanveron --check`, a program of its own so that the interactive program
+// does not load the archive libraries. Takes [--check] [--json | --csv] [--]
+// FILE... as tanveron hands them on. A signal that ends it ends the arj it
+// runs, removes its private folder and closes the JSON array it prints first.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,17 +10,33 @@
 #include <vector>
 
 #include "platform/os/signals.h"
+#include "reader/check_applications.h"
 #include "reader/print_applications.h"
 #include "reader/private_folder.h"
+#include "reader/streamed_output.h"
+
+namespace {
+
+void EndingCleanup() {
+    tv::RemoveLivingPrivateFolder();
+    tv::FinishLivingOutput();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
+    tv::PrintFormat format = tv::PrintFormat::Text;
+    bool check = false;
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!optionsEnded && arg == "--json") {
-            json = true;
+            format = tv::PrintFormat::Json;
+        } else if (!optionsEnded && arg == "--csv") {
+            format = tv::PrintFormat::Csv;
+        } else if (!optionsEnded && arg == "--check") {
+            check = true;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else {
@@ -27,9 +44,14 @@ int main(int argc, char** argv) {
         }
     }
     tv::signals::Install();
-    tv::signals::SetEndingCleanup(tv::RemoveLivingPrivateFolder);
+    tv::signals::SetEndingCleanup(EndingCleanup);
     try {
-        return tv::PrintApplications(files, json, stdout, stderr);
+        if (check) {
+            const tv::ReaderEnvironment env = tv::ProcessReaderEnvironment();
+            return tv::CheckApplications(files, format == tv::PrintFormat::Json, stdout, stderr, env.searchPath,
+                                         env.profile);
+        }
+        return tv::PrintApplications(files, format, stdout, stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tanveron: the applications could not be read: %s\n", e.what());
         return 1;

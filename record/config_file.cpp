@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "dos/rewrite_in_place.h"
 #include "dos/text_file.h"
+#include "record/answer_rule.h"
 #include "record/field_table.h"
 
 namespace tv {
@@ -81,15 +83,16 @@ std::size_t FieldLinesOf(const LinesRead& read) {
 }
 
 // Reads the file's lines and no further: the header, the field lines and the
-// closing line. Each field the file has a line for gets that line (one whose
-// line is missing ends up empty); the others keep their values.
+// closing line. Each field the file has a line for gets that line as an answer
+// holds it (one whose line is missing ends up empty); the others keep their
+// values.
 LinesRead ReadAllLines(TextFile& file, AppRecord& record) {
     LinesRead read;
     for (std::string& line : read.header) read.count += ReadLine(file, line);
     for (std::string& line : read.body) read.count += ReadLine(file, line);
     read.fields = FieldLinesOf(read);
     const auto& inFileOrder = FieldsInFileOrder();
-    for (std::size_t i = 0; i < read.fields; ++i) record.*inFileOrder[i]->member = std::move(read.body[i]);
+    for (std::size_t i = 0; i < read.fields; ++i) record.*inFileOrder[i]->member = HeldPartOf(read.body[i]);
     return read;
 }
 
@@ -135,6 +138,8 @@ const std::string& ConfigClosingLine() {
 }
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
+    // A save cut off while it rewrote the file in place is put right first.
+    FinishInterruptedRewrite(name);
     if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;

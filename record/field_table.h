@@ -32,7 +32,7 @@ struct RecordField {
     std::string_view jsonKey;
     CaseRule caseRule;
     bool capsLockOff;                    // Caps Lock is switched off before the prompt
-    std::size_t maxLength = kAnswerMax;  // the longest answer the form takes
+    std::size_t maxLength = kAnswerMax;  // the longest answer typed into the form
     // The answers the form suggests while the field is answered, each with the
     // letter or sign to type for it; only a guide, the answer is typed freely.
     std::span<const char* const> choices = {};
@@ -46,8 +46,8 @@ inline constexpr const char* kAccessChoices[] = {"R = Ratio   ", "N = No Ratio",
 
 // The operator's seven answers in the order of their form, the system's eleven
 // in the order of theirs, then the spare line. No field limits which characters
-// its answer holds: the forms check no format, and an answer is whatever the
-// line input takes (InputLine, tui/line_input.h), up to maxLength characters.
+// its answer holds: the forms check no format, and an answer holds what the
+// one rule of record/answer_rule.h lets it, typed up to maxLength characters.
 inline constexpr auto kFieldTable = std::to_array<RecordField>({
     {&AppRecord::sysopName, 12, "_________________", Form::Operator, " Applying &SysOp's Name       ",
      "Enter the SysOp's full legal name ...             ", "sysopName", CaseRule::AsTyped, false},

@@ -24,7 +24,8 @@ constexpr const char* kProgram = "tanveron";
 // packet folder.
 constexpr const char* kHelpText =
     "Usage: tanveron [-C DIR] [--line]\n"
-    "  or:  tanveron --print [--json] FILE...\n"
+    "  or:  tanveron --print [--json | --csv] FILE...\n"
+    "  or:  tanveron --check [--json] FILE...\n"
     "  or:  tanveron [-C DIR] --save FILE [--dry-run]\n"
     "Fill in and save an application to join the Tanveron BBS network.\n"
     "\n"
@@ -34,7 +35,15 @@ constexpr const char* kHelpText =
     "                 may be a pipe or a file, so a script can give the answers\n"
     "      --print    print the applications in the files named (.APP or .CFG\n"
     "                 files, or .ZIP and .ARJ archives holding them) and exit\n"
-    "      --json     with --print, print them as a JSON array\n"
+    "      --json     with --print, print them as a JSON array; with --check,\n"
+    "                 the report as a JSON object\n"
+    "      --csv      with --print, print them as CSV, a row each (the last\n"
+    "                 field names the answers never answered)\n"
+    "      --check    check the applications in the files named for what the\n"
+    "                 coordinator would send back (questions not answered, a\n"
+    "                 packet ID the save refuses, one ID in several\n"
+    "                 applications, an archive named other than its ID or\n"
+    "                 holding several) and exit\n"
     "      --save=FILE  save the application in FILE over the folder's answers,\n"
     "                 without the screens, and exit: FILE (read from where\n"
     "                 tanveron starts, before -C) is JSON as --print --json\n"
@@ -74,7 +83,8 @@ constexpr const char* kHelpTextAfterPacket =
     "  ESCDELAY       milliseconds to wait after Esc for the rest of a key\n"
     "                 (default 25)\n"
     "  PATH           searched for pkzip, then arj, when saving; the pkzip that\n"
-    "                 comes with tanveron is used when PATH has neither\n"
+    "                 comes with tanveron is used when PATH has neither;\n"
+    "                 --print and --check look for arj the same way\n"
     "\n"
     "Keys: arrows, Tab, Home, End and the highlighted letters move and choose;\n"
     "Enter chooses; Esc goes back. The mouse chooses menu items.\n"
@@ -91,14 +101,17 @@ constexpr const char* kHelpTextAfterPacket =
     "smaller terminal shows a notice until it is made at least 80 x 24.\n"
     "\n"
     "Exit status:\n"
-    "  0  normal end, after --help or --version, and after --save has made\n"
-    "     the file to forward; in the line mode, an end at the exit question\n"
-    "     whose last save made the file to forward\n"
+    "  0  normal end, after --help or --version, after --save has made\n"
+    "     the file to forward, and after --check found every application\n"
+    "     good; in the line mode, an end at the exit question whose last save\n"
+    "     made the file to forward\n"
     "  1  no terminal (standard input or output is not one), the terminal hung\n"
     "     up or the input ended before the end (the answers are kept in\n"
     "     TANVERON.SAV), another tanveron runs in the folder, or the help or\n"
     "     version text could not be written; with --save, the answers refused\n"
-    "     (nothing is written then) or the file to forward not made\n"
+    "     (nothing is written then) or the file to forward not made; with\n"
+    "     --print or --check, a file not read; with --check, an application\n"
+    "     that would be sent back\n"
     "  2  an unknown option or an argument on the command line\n"
     "  3  line mode: an end at the exit question without a save that made the\n"
     "     file to forward\n"
@@ -120,7 +133,8 @@ constexpr const char* kVersionText = "tanveron " TANVERON_VERSION
 int UsageError(std::FILE* err, const std::string& problem) {
     std::fprintf(err,
                  "%s: %s\n"
-                 "Usage: %s [-C DIR] [--line] | --print [--json] FILE...\n"
+                 "Usage: %s [-C DIR] [--line] | --print [--json | --csv] FILE...\n"
+                 "       | --check [--json] FILE...\n"
                  "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                  "Try '%s --help' for more information.\n",
                  kProgram, problem.c_str(), kProgram, kProgram);
@@ -187,7 +201,9 @@ std::string TakeSave(Asked& asked, std::string_view file) {
 constexpr OptionRule kOptions[] = {
     {"directory", 'C', true, [](Asked& a, std::string_view folder) { return TakeDirectory(a, folder); }},
     {"print", 0, false, [](Asked& a, std::string_view) { a.line.print = true; return std::string(); }},
-    {"json", 0, false, [](Asked& a, std::string_view) { a.line.print = a.line.json = true; return std::string(); }},
+    {"json", 0, false, [](Asked& a, std::string_view) { a.line.json = true; return std::string(); }},
+    {"csv", 0, false, [](Asked& a, std::string_view) { a.line.csv = true; return std::string(); }},
+    {"check", 0, false, [](Asked& a, std::string_view) { a.line.check = true; return std::string(); }},
     {"save", 0, true, [](Asked& a, std::string_view file) { return TakeSave(a, file); }},
     {"dry-run", 0, false, [](Asked& a, std::string_view) { a.line.dryRun = true; return std::string(); }},
     {"line", 0, false, [](Asked& a, std::string_view) { a.line.lineMode = true; return std::string(); }},
@@ -256,19 +272,37 @@ std::string CheckSave(const Asked& asked, const std::vector<std::string>& files)
     return {};
 }
 
+// --json and --csv print without --check; --check goes with --json alone.
+std::string CheckReading(Asked& asked) {
+    CommandLine& line = asked.line;
+    if (line.json && line.csv) return "--json and --csv cannot be combined";
+    if (!line.check) {
+        line.print = line.print || line.json || line.csv;
+        return {};
+    }
+    if (line.print) return "--check and --print cannot be combined";
+    if (line.csv) return "--csv goes with --print, not --check";
+    if (line.save) return "--save and --check cannot be combined";
+    if (line.lineMode) return "--check and --line cannot be combined";
+    return {};
+}
+
 // --print reads its files and runs no screens: --line does not go with it.
 std::string CheckPrint(const Asked& asked) {
     if (asked.line.print && asked.line.lineMode) return "--print and --line cannot be combined";
     return {};
 }
 
-// Files go with --print only, and --print needs at least one.
+// Files go with --print and --check only, and each needs at least one.
 std::string CheckFiles(Asked& asked, std::vector<std::string>& files) {
+    if (std::string problem = CheckReading(asked); !problem.empty()) return problem;
     if (std::string problem = CheckSave(asked, files); !problem.empty()) return problem;
     if (std::string problem = CheckPrint(asked); !problem.empty()) return problem;
-    if (asked.shown != Shown::Nothing && !asked.line.print && files.empty()) return {};
-    if (asked.line.print) {
-        if (files.empty() && asked.shown == Shown::Nothing) return "--print needs at least one file";
+    const bool reads = asked.line.print || asked.line.check;
+    if (asked.shown != Shown::Nothing && !reads && files.empty()) return {};
+    if (reads) {
+        if (files.empty() && asked.shown == Shown::Nothing)
+            return std::string(asked.line.check ? "--check" : "--print") + " needs at least one file";
         asked.line.files = std::move(files);
         return {};
     }

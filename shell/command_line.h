@@ -1,7 +1,8 @@
 // The program's command line, read by getopt_long as GNU programs read theirs
 // (long options may be shortened while unambiguous): --help and
 // --version (with -h and -V) print and end the program; -C DIR (--directory)
-// works in another folder; --print [--json] FILE... reads applications and
+// works in another folder; --print [--json | --csv] FILE... reads applications,
+// --check [--json] FILE... checks them, and
 // --save FILE [--dry-run] saves one instead of running the screens; anything
 // else is a usage error.
 #pragma once
@@ -23,7 +24,9 @@ struct CommandLine {
     std::optional<int> exitNow;
     std::string directory;  // -C DIR: the folder to work in; empty: the current one
     bool print = false;     // --print: read the files named and print them
-    bool json = false;      // --json: print them as JSON (implies --print)
+    bool json = false;      // --json: print them (or the check's report) as JSON (implies --print without --check)
+    bool csv = false;       // --csv: print them as CSV (implies --print)
+    bool check = false;     // --check: check the files named for what would be sent back
     bool lineMode = false;  // --line: ask one line at a time, on any input and output
     std::vector<std::string> files;
     // --save FILE: the answers in FILE ("-": standard input) saved without the

@@ -52,6 +52,14 @@ bool WantsLineMode(const tv::CommandLine& line, const tv::Environment& env) {
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && !tv::CanPlaceCursor(env, STDOUT_FILENO);
 }
 
+// Ends the program as the run ended: by the signal that asked for its end,
+// or with the run's status once nothing it started runs any more.
+int EndAs(const tv::RunEnd& end) {
+    if (end.endSignal != 0) return EndBySignal(end.endSignal);
+    tv::EndStartedPrograms(kEndGraceMs);
+    return end.status;
+}
+
 int RunLineMode(const tv::Environment& env) {
     std::string error;
     auto terminal = tv::LineTerminal::Open(STDIN_FILENO, STDOUT_FILENO, env, error);
@@ -59,14 +67,12 @@ int RunLineMode(const tv::Environment& env) {
         std::fprintf(stderr, "tanveron: %s\n", error.c_str());
         return 1;
     }
-    const tv::LineRunEnd end =
+    const tv::RunEnd end =
         tv::RunLineProgram(*terminal, env, [&env](tv::LineConsole& console, const tv::AppRecord& record) {
             return tv::SaveInLineMode(console, env, record);
         });
-    terminal.reset();  // what was said is sent, the signals are the program's own again
-    if (end.endSignal != 0) return EndBySignal(end.endSignal);
-    tv::EndStartedPrograms(kEndGraceMs);
-    return end.status;
+    terminal.reset();  // what was said is sent, the terminal and the signals are the program's own again
+    return EndAs(end);
 }
 
 int RunFullScreen(tv::Environment& env) {
@@ -78,23 +84,10 @@ int RunFullScreen(tv::Environment& env) {
     }
     tv::SteadyClock clock;
     tv::ConsoleCapsLock capsLock(terminal->Fd());
-    int status = 0;
-    try {
-        tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
-        status = tv::RunProgram(ui);
-    } catch (const tv::TerminalClosed&) {
-        // The terminal went away (hang-up): nothing more can be shown.
-        status = 1;
-    } catch (const tv::EndRequested& end) {
-        // Asked to end (the answers kept): the terminal back, then the end the
-        // signal asked for.
-        terminal->Restore();
-        return EndBySignal(end.signal);
-    }
+    tv::Services ui(tv::Devices{*terminal, terminal->Pacer(), *terminal, clock, capsLock, env});
+    const tv::RunEnd end = tv::RunFullScreenProgram(ui);
     terminal->Restore();
-    // Nothing the program started outlives it.
-    tv::EndStartedPrograms(kEndGraceMs);
-    return status;
+    return EndAs(end);
 }
 
 }  // namespace
@@ -109,7 +102,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", line.directory.c_str(), std::strerror(errno));
         return tv::kExitUsage;
     }
-    if (line.print) return tv::RunApplicationReader(line.files, line.json);
+    if (line.print || line.check) return tv::RunApplicationReader(line);
     tv::InstallOutOfMemoryHandler();
 
     tv::Environment env = tv::Environment::FromProcess(argc, argv);

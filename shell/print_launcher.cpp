@@ -18,11 +18,13 @@ constexpr const char* kReaderName = "tanveron-print";
 
 }  // namespace
 
-int RunApplicationReader(const std::vector<std::string>& files, bool json) {
+int RunApplicationReader(const CommandLine& line) {
     std::vector<std::string> args = {kReaderName};
-    if (json) args.emplace_back("--json");
+    if (line.check) args.emplace_back("--check");
+    if (line.json) args.emplace_back("--json");
+    if (line.csv) args.emplace_back("--csv");
     args.emplace_back("--");
-    args.insert(args.end(), files.begin(), files.end());
+    args.insert(args.end(), line.files.begin(), line.files.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,13 +1,9 @@
-// Start-up in its order, the fixed screen frame, and the exit question.
+// The full screen's answers to the program's course: the fixed screen frame,
+// the read error, and the questions in their boxes.
 #include "shell/startup.h"
 
-#include <signal.h>
-
-#include "dos/text_file.h"
 #include "form/save_application.h"
-#include "platform/term/terminal.h"
 #include "program/questions.h"
-#include "record/config_file.h"
 #include "shell/main_menu.h"
 #include "tui/boxes.h"
 #include "tui/line_input.h"
@@ -22,12 +18,6 @@ bool WaitForYesOrNo(Keyboard& keyboard) {
     for (;;) {
         if (const std::optional<bool> yes = YesOrNo(keyboard.ReadKeyDirect())) return *yes;
     }
-}
-
-void ShowReadError(Screen& s) {
-    s.SetColour({Colour::BrightRed, Colour::Black});
-    PrintLineAt(s, {16, 12}, kConfigReadError);
-    s.Delay(55);
 }
 
 // A question in a red box with yellow letters; the answer, Y or N, is shown
@@ -57,70 +47,56 @@ void DrawFrame(Screen& s) {
     s.FillRect({1, 25, 80, 1}, " ", {Colour::Black, Colour::White});
 }
 
-void LoadRecord(Services& ui, AppRecord& record) {
-    LoadDefaults(record);
-    if (ReadConfig(record) == ConfigRead::Unreadable) ShowReadError(ui.screen);
-}
-
-bool AskExitQuestion(Services& ui) { return AskInBox(ui, {19, 14, 39, 3}, kExitQuestion); }
-
-void OfferInterruptedAnswers(Services& ui, AppRecord& record) {
-    // What the file holds, over the defaults. Anything of that name that is
-    // not the program's own file is neither offered nor removed.
-    AppRecord interrupted;
-    LoadDefaults(interrupted);
-    if (!ReadKeptAnswers(interrupted)) return;
-    bool restore = false;
-    {
-        const ScreenSnapshot underQuestion(ui.screen);
-        restore = AskInBox(ui, {17, 14, 45, 3}, kRestoreQuestion);
-        ui.screen.HideCursor();
-    }
-    if (restore) record = interrupted;
-    RemoveFile(kInterruptedName);
-}
-
-bool ExitQuestionEndsRun(Services& ui, const AppRecord& record) {
-    const CtrlCScope fromHereOn(ui.keyboard, CtrlCMode::EndsProgram);
-    const ScreenSnapshot underQuestion(ui.screen);
-    if (!AskExitQuestion(ui)) return true;
-    ui.screen.HideCursor();
-    // TANVERON.CFG could not be written: the answers are kept for another try.
-    return SaveApplication(ui, record).ConfigWritten();
-}
-
-int RunProgram(Services& ui) {
-    Screen& s = ui.screen;
+void FullScreenFrontEnd::Begin() {
+    Screen& s = ui_.screen;
     s.DetectDisplay();
     s.HideCursor();
     s.ClearScreen({Colour::White, Colour::Black});
     DrawFrame(s);
-    AppRecord record;
-    try {
-        LoadRecord(ui, record);
-        bool firstRun = true;
-        do {
-            try {
-                if (firstRun) OfferInterruptedAnswers(ui, record);
-                // After a save that failed, the highlight waits on Exit.
-                MainMenu(ui, record, firstRun ? 1 : kMainMenuExit);
-            } catch (const Interrupted&) {
-                // Ctrl+C: every screen has given back what lay beneath it; the exit
-                // question comes as after Exit. The answer being typed is not kept.
-            }
-            firstRun = false;
-        } while (!ExitQuestionEndsRun(ui, record));
-    } catch (const EndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
-        throw;
-    } catch (const TerminalClosed&) {
-        KeepInterruptedAnswers(record);  // the line dropped
-        throw;
+}
+
+void FullScreenFrontEnd::SayReadError() {
+    ui_.screen.SetColour({Colour::BrightRed, Colour::Black});
+    PrintLineAt(ui_.screen, {16, 12}, kConfigReadError);
+    ui_.keyboard.Delay(55);
+}
+
+bool FullScreenFrontEnd::AskRestore() {
+    const ScreenSnapshot underQuestion(ui_.screen);
+    const bool restore = AskInBox(ui_, {17, 14, 45, 3}, kRestoreQuestion);
+    ui_.screen.HideCursor();
+    return restore;
+}
+
+void FullScreenFrontEnd::MainMenu(AppRecord& record, int highlight) { tv::MainMenu(ui_, record, highlight); }
+
+bool FullScreenFrontEnd::AskExitQuestion() {
+    underExitQuestion_.emplace(ui_.screen);
+    const bool yes = AskInBox(ui_, {19, 14, 39, 3}, kExitQuestion);
+    if (!yes) {
+        underExitQuestion_.reset();
+        return false;
     }
+    ui_.screen.HideCursor();
+    return true;
+}
+
+SaveOutcome FullScreenFrontEnd::Save(const AppRecord& record) {
+    const SaveOutcome outcome = SaveApplication(ui_, record);
+    underExitQuestion_.reset();
+    return outcome;
+}
+
+void FullScreenFrontEnd::Finish() {
+    Screen& s = ui_.screen;
     s.ShowCursor();
     s.ClearScreen({Colour::White, Colour::Black});
     s.Present();
-    return 0;
+}
+
+RunEnd RunFullScreenProgram(Services& ui) {
+    FullScreenFrontEnd frontEnd(ui);
+    return RunProgram(frontEnd);
 }
 
 }  // namespace tv

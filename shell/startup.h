@@ -1,25 +1,43 @@
-// Start-up, the screen frame, and the exit question at the end of a run.
+// The full screen as the program's front end: start-up, the screen frame,
+// the questions in their boxes, and the end of a run. The program's course
+// is program/'s RunProgram.
 #pragma once
+#include <optional>
+
+#include "program/program_loop.h"
 #include "record/app_record.h"
 #include "tui/services.h"
 
 namespace tv {
+
 void DrawFrame(Screen& screen);
-// The record's defaults, then TANVERON.CFG when there is one; a file that
-// cannot be read is said so on the screen.
-void LoadRecord(Services& ui, AppRecord& record);
-// Asks "Save information to TANVERON.CFG? "; true for Y.
-bool AskExitQuestion(Services& ui);
-// The exit question, and the save on Y: true when the run may end (N, or the
-// answers saved); false when TANVERON.CFG could not be written, with the
-// question gone from the screen, so the operator can free the folder and save
-// again.
-bool ExitQuestionEndsRun(Services& ui, const AppRecord& record);
-// When a run ended by a hang-up or a termination request left its answers,
-// asks whether to take them; either way they are not offered again. A
-// TANVERON.SAV that is not the program's own (a link, a folder, a file of
-// another kind) is not offered and is left as it is.
-void OfferInterruptedAnswers(Services& ui, AppRecord& record);
-// The whole run: start-up, main menu, exit question, final clear.
-int RunProgram(Services& ui);
+
+class FullScreenFrontEnd : public ProgramFrontEnd {
+public:
+    explicit FullScreenFrontEnd(Services& ui) : ui_(ui) {}
+
+    // The display detected, the cursor hidden, the screen cleared, the frame.
+    void Begin() override;
+    void SayReadError() override;
+    // Asked in a box over the main menu, which comes back as it was.
+    bool AskRestore() override;
+    void MainMenu(AppRecord& record, int highlight) override;
+    // Asked in a box, which stays under the save on yes; the screen under it
+    // comes back when the answer is no or the save is over.
+    bool AskExitQuestion() override;
+    SaveOutcome Save(const AppRecord& record) override;
+    // The screen cleared with the cursor shown.
+    void Finish() override;
+    int FinishedStatus() const override { return 0; }
+    void SetCtrlCMode(CtrlCMode mode) override { ui_.keyboard.SetCtrlCMode(mode); }
+    CtrlCMode CurrentCtrlCMode() const override { return ui_.keyboard.CurrentCtrlCMode(); }
+
+private:
+    Services& ui_;
+    std::optional<ScreenSnapshot> underExitQuestion_;
+};
+
+// The whole run on the full screen.
+RunEnd RunFullScreenProgram(Services& ui);
+
 }  // namespace tv

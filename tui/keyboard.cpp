@@ -6,8 +6,6 @@
 // release, and a drag passes every cell it reported.
 #include "tui/keyboard.h"
 
-#include <signal.h>
-
 #include <algorithm>
 
 namespace tv {
@@ -24,6 +22,12 @@ Keyboard::Keyboard(InputSource& input, Clock& clock, Presenter& presenter)
     : input_(input), clock_(clock), presenter_(presenter) {}
 
 bool Keyboard::PumpOnce(int timeoutMs) {
+    if (heldUrgent_) {
+        const InputEvent held = *heldUrgent_;
+        heldUrgent_.reset();
+        Take(held);
+        return true;
+    }
     const std::optional<InputEvent> e = input_.Poll(timeoutMs);
     if (!e) return false;
     Take(*e);
@@ -45,8 +49,7 @@ void Keyboard::Take(const InputEvent& e) {
     if (e.type == InputEvent::Type::End) throw EndRequested{e.signal};
     if (e.type == InputEvent::Type::Interrupt) {
         // One that came before the mode changed to end the program ends it.
-        if (ctrlCMode_ == CtrlCMode::InterruptsScreens) throw Interrupted{};
-        throw EndRequested{SIGINT};
+        ThrowInterrupt(input_.CurrentCtrlCMode());
     }
     if (e.type == InputEvent::Type::Key) {
         if (queue_.size() < kKeyQueueSize) queue_.push_back(e.key);
@@ -156,6 +159,31 @@ void Keyboard::WaitForKey(int ticks) {
     }
 }
 
+void Keyboard::Delay(int ticks) {
+    const std::uint64_t deadlineMs = clock_.NowMs() + TicksToMs(ticks);
+    while (!heldUrgent_) {
+        presenter_.Present();
+        const std::uint64_t now = clock_.NowMs();
+        if (now >= deadlineMs) return;
+        const std::optional<InputEvent> e = input_.PollSignalled(static_cast<int>(deadlineMs - now));
+        if (!e) continue;
+        if (e->type == InputEvent::Type::Resize) Take(*e);
+        else heldUrgent_ = e;
+    }
+}
+
+void Keyboard::FollowResize() {
+    if (!presenter_.FollowDisplaySize()) return;
+    ++resizes_;
+    presenter_.Present();
+}
+
+bool Keyboard::CancelRequested() {
+    const bool cancel = input_.CancelRequested();
+    FollowResize();
+    return cancel;
+}
+
 void Keyboard::ForgetTypedAhead() {
     queue_.clear();
     input_.DiscardPendingKeys();
@@ -179,7 +207,6 @@ bool Keyboard::MouseButtonDown() {
 }
 
 void Keyboard::SetCtrlCMode(CtrlCMode mode) {
-    ctrlCMode_ = mode;
     input_.SetCtrlCMode(mode);
 }
 
@@ -195,6 +222,7 @@ void Keyboard::ResetMouse() {
 }
 
 void Keyboard::TakeInterrupts() {
+    if (heldUrgent_) PumpOnce(0);
     if (const std::optional<InputEvent> e = input_.TakeUrgent()) Take(*e);
 }
 

@@ -20,16 +20,6 @@ namespace tv {
 // The most keys the queue itself holds, and the most wheel steps kept.
 constexpr std::size_t kKeyQueueSize = 15;
 
-// Thrown by the key readers for Ctrl+C in CtrlCMode::InterruptsScreens: the
-// screens unwind (their snapshots restore what lies beneath) to the one that
-// catches it.
-struct Interrupted {};
-// Thrown when the program is asked to end (by a signal, or Ctrl+C in
-// CtrlCMode::EndsProgram): what is to be kept is kept, then it ends.
-struct EndRequested {
-    int signal;
-};
-
 class Keyboard {
 public:
     Keyboard(InputSource& input, Clock& clock, Presenter& presenter);
@@ -43,6 +33,11 @@ public:
     void FlushKeys();
     void PauseForKey();
     void WaitForKey(int ticks);
+    // Waits the ticks out with the screen shown, and follows a resize at once
+    // (the screen is shown in its new size). Keys typed meanwhile are not
+    // read; a Ctrl+C or a request to end cuts the wait short and is acted on
+    // by the next reader.
+    void Delay(int ticks);
     // Drops every key typed ahead (the terminal's too, a lone Esc still
     // waiting to be told from an escape sequence included) and forgets the
     // last key read, so that neither the keys typed meanwhile nor the key that
@@ -67,14 +62,15 @@ public:
 
     // What Ctrl+C does from here on (a CtrlCScope sets it for a while).
     void SetCtrlCMode(CtrlCMode mode);
-    CtrlCMode CurrentCtrlCMode() const { return ctrlCMode_; }
+    CtrlCMode CurrentCtrlCMode() const { return input_.CurrentCtrlCMode(); }
 
     // The wheel's steps turned since the last call (negative: up), then forgets
     // them; only menus act on the wheel.
     int TakeWheelSteps();
     // While another program runs: true when Esc or Ctrl+C has been typed
     // since the last look; every other key typed meanwhile is dropped.
-    bool CancelRequested() { return input_.CancelRequested(); }
+    // The screen follows a resize meanwhile, as it does while waiting for a key.
+    bool CancelRequested();
     // What a wait for another program watches so that CancelRequested is
     // asked when a key can have come, and only then.
     WakeSources CancelWakeSources() { return input_.CancelWakeSources(); }
@@ -98,6 +94,8 @@ private:
     // Shows the screen, then waits for the next event.
     void BlockForEvent();
     void Take(const InputEvent& e);
+    // Takes the display's new size when it has changed, and shows the screen in it.
+    void FollowResize();
     // Drops every waiting key, also those the terminal has sent but we have not taken.
     void DiscardWaitingKeys();
     std::uint16_t PopKey();
@@ -107,6 +105,7 @@ private:
     Presenter& presenter_;
     std::uint16_t lastKey_ = keys::kEscape;
     std::deque<std::uint16_t> queue_;
+    std::optional<InputEvent> heldUrgent_;  // a Ctrl+C or a request to end that came during a Delay
     bool mouseLooked_ = false;
     bool mousePresent_ = false;
     bool buttonDown_ = false;
@@ -115,7 +114,6 @@ private:
     int pointerColumn_ = 41, pointerRow_ = 13;
     int mouseColumn_ = 0, mouseRow_ = 0;  // cell where the button was last seen down
     int wheelSteps_ = 0;
-    CtrlCMode ctrlCMode_ = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv

@@ -5,14 +5,11 @@
 // goes through the screen's character output in the current colour.
 #include "tui/line_input.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tv {
 
 namespace {
-
-bool ErasesLast(std::uint16_t key) { return key == keys::kBackspace || key == keys::kLeft; }
 
 // Characters the character output acts on instead of showing them.
 bool IsOutputControl(std::uint8_t c) { return c == 7 || c == 9 || c == 10 || c == 13; }
@@ -35,35 +32,17 @@ void EraseEcho(Screen& screen, std::uint8_t removed) {
 
 }  // namespace
 
-bool TakenIntoAnswer(std::uint16_t key) {
-    return !keys::IsExtended(key) && key != 0 && key != keys::kEnter && key != keys::kEscape && !ErasesLast(key);
-}
-
-int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maximum) {
-    const auto limit = static_cast<std::size_t>(std::max(maximum, 0));
-    std::string typed;
+int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, LineRule rule) {
+    LineEdit edit("", rule);
     for (;;) {
         const std::uint16_t key = keyboard.ReadKeyDirect();
-        if (key == keys::kEnter) break;
-        if (key == keys::kEscape) {
-            typed.clear();  // the echo stays until the caller redraws
-            break;
-        }
-        if (ErasesLast(key)) {
-            if (!typed.empty()) {
-                const auto removed = static_cast<std::uint8_t>(typed.back());
-                typed.pop_back();
-                EraseEcho(screen, removed);
-            }
-            continue;
-        }
-        if (!TakenIntoAnswer(key) || typed.size() >= limit) continue;
-        const auto c = static_cast<std::uint8_t>(key);
-        typed.push_back(static_cast<char>(c));
-        screen.PutChar(c);
+        const LineEdit::Step step = edit.Apply(key);
+        if (step == LineEdit::Step::Ended || step == LineEdit::Step::Escaped) break;  // Esc: the echo stays until the caller redraws
+        if (step == LineEdit::Step::Erased) EraseEcho(screen, edit.ErasedCharacter());
+        if (step == LineEdit::Step::Appended) screen.PutChar(static_cast<std::uint8_t>(key));
     }
-    target = typed;
-    return static_cast<int>(typed.size());
+    target = edit.Text();
+    return static_cast<int>(target.size());
 }
 
 void PrintAsTyped(Screen& screen, std::string_view text) {

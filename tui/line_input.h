@@ -6,17 +6,16 @@
 #include <string_view>
 
 #include "platform/term/caps_lock.h"
+#include "platform/term/line_edit.h"
 #include "text/text_limits.h"
 #include "tui/keyboard.h"
 #include "tui/screen.h"
 
 namespace tv {
 
-// True when the line input appends the key to the answer as a character: any
-// character code but NUL and the keys it acts on (Enter, Esc, Backspace).
-bool TakenIntoAnswer(std::uint16_t key);
-// Reads an answer of at most maximum characters into target; returns its length.
-int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, int maximum);
+// Reads an answer into target: at most rule.limit characters, of the keys
+// rule.takes says; returns its length. Esc gives an empty answer.
+int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, LineRule rule);
 // Prints a typed text at the cursor in the current colour as the echo showed
 // it: every character as it stands, without expansion or colour tags.
 void PrintAsTyped(Screen& screen, std::string_view text);

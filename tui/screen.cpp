@@ -27,8 +27,8 @@ constexpr BoxChars kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 
 }  // namespace
 
-Screen::Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env)
-    : display_(display), pacer_(pacer), clock_(clock), env_(env) {}
+Screen::Screen(Display& display, FramePacer& pacer, const Environment& env)
+    : display_(display), pacer_(pacer), env_(env) {}
 
 void Screen::DetectDisplay() {
     monochrome_ = display_.Monochrome();
@@ -379,11 +379,6 @@ void Screen::RestoreScreen(int handle) {
     rowBase_ = 0;
     // Saves nest: restoring one releases it and any made after it.
     saved_.resize(static_cast<std::size_t>(handle - 1));
-}
-
-void Screen::Delay(int ticks) {
-    Present();
-    clock_.SleepMs(TicksToMs(ticks));
 }
 
 std::string Screen::Expand(std::string_view text) const { return ExpandText(text, env_); }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os/clock.h"
 #include "platform/os/environment.h"
 #include "platform/term/cell_grid.h"
 #include "platform/term/display.h"
@@ -24,7 +23,7 @@ namespace tv {
 class Screen : public Presenter, public OutputSink {
 public:
     // Frames go to the display at the pace the pacer keeps.
-    Screen(Display& display, FramePacer& pacer, Clock& clock, const Environment& env);
+    Screen(Display& display, FramePacer& pacer, const Environment& env);
 
     // Reads the display: monochrome or colour, and its size (FollowDisplaySize).
     void DetectDisplay();
@@ -54,7 +53,6 @@ public:
     // Screens use ScreenSnapshot below rather than these.
     int SaveScreen();
     void RestoreScreen(int handle);
-    void Delay(int ticks);
     std::string Expand(std::string_view text) const;
 
     // One character through the console's character output, as PrintText writes
@@ -137,7 +135,6 @@ private:
 
     Display& display_;
     FramePacer& pacer_;
-    Clock& clock_;
     const Environment& env_;
     mutable CellGrid grid_;
     mutable int rowBase_ = 0;

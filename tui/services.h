@@ -29,7 +29,7 @@ public:
     explicit Services(const Devices& devices)
         : env(devices.env),
           capsLock(devices.capsLock),
-          screen(devices.display, devices.pacer, devices.clock, devices.env),
+          screen(devices.display, devices.pacer, devices.env),
           keyboard(devices.input, devices.clock, screen),
           menu(screen, keyboard) {}
     Services(const Services&) = delete;

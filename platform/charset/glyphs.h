@@ -11,7 +11,12 @@ namespace tv {
 
 struct OutputProfile {
     enum class Glyphs { Utf8, Cp437, Ascii };
-    enum class Colours { Sixteen, Eight, Mono };
+    // Sixteen: the terminal's 16 colours (its theme paints them). VgaIndexed:
+    // the VGA palette's colours through the 256-colour cube and grey ramp,
+    // which themes leave alone. VgaDirect: the VGA palette in direct colour.
+    // Eight: bright colours through bold. Mono: attributes as a monochrome
+    // adapter shows them.
+    enum class Colours { Sixteen, VgaIndexed, VgaDirect, Eight, Mono };
     Glyphs glyphs = Glyphs::Utf8;
     Colours colours = Colours::Sixteen;
     // Raw CP437 only: the terminal reads bytes 0x80-0x9F as C1 controls (the

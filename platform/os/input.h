@@ -2,7 +2,9 @@
 // scan code x 256 for an extended key) and the left mouse button with its cell.
 #pragma once
 #include <cstdint>
+#include <csignal>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/os/process.h"
 
@@ -36,6 +38,30 @@ struct InputEvent {
 // the key Ctrl+C (3), which cancels that program as Esc does.
 enum class CtrlCMode { InterruptsScreens, EndsProgram, CancelsProgram };
 
+// What ends a wait for input before it has its answer, thrown by every
+// front end's readers and caught by the program's one loop
+// (program/program_loop.h), which decides what follows.
+// Ctrl+C in CtrlCMode::InterruptsScreens: the screens or questions unwind
+// (a screen's snapshot restores what lies beneath) to the exit question.
+struct Interrupted {};
+// A hang-up or a termination request, or Ctrl+C in CtrlCMode::EndsProgram:
+// what is to be kept is kept, then the program ends by that signal.
+struct EndRequested {
+    int signal;
+};
+// The terminal has gone (a hang-up no signal announced, a closed pty), the
+// input has ended, or the output can no longer be written.
+struct Disconnected : std::runtime_error {
+    Disconnected() : std::runtime_error("the terminal or the input has gone") {}
+};
+
+// What a Ctrl+C that ends a wait is thrown as, in the mode given: the one
+// rule of every front end's readers.
+[[noreturn]] inline void ThrowInterrupt(CtrlCMode mode) {
+    if (mode == CtrlCMode::InterruptsScreens) throw Interrupted{};
+    throw EndRequested{SIGINT};
+}
+
 // For as long as it lives, Ctrl+C does what the mode says; then what it did
 // before. The target is what Ctrl+C reaches the program through (the keyboard,
 // or the line mode's console): it has SetCtrlCMode and CurrentCtrlCMode.
@@ -59,6 +85,10 @@ public:
     virtual ~InputSource() = default;
     // Waits at most timeoutMs (negative: without limit) for the next event.
     virtual std::optional<InputEvent> Poll(int timeoutMs) = 0;
+    // Waits at most timeoutMs for what a signal brings: a change of the
+    // display's size (Resize), a Ctrl+C (Interrupt) or a request to end.
+    // Keys typed meanwhile are not read: they wait for the next Poll.
+    virtual std::optional<InputEvent> PollSignalled(int timeoutMs) = 0;
     // Without waiting: a Ctrl+C (Interrupt) or a request to end that has come,
     // ahead of the keys typed meanwhile, which stay where they are.
     virtual std::optional<InputEvent> TakeUrgent() = 0;
@@ -78,6 +108,7 @@ public:
     // start), ends the program (EndsProgram) or comes as the key Ctrl+C
     // (CancelsProgram).
     virtual void SetCtrlCMode(CtrlCMode mode) = 0;
+    virtual CtrlCMode CurrentCtrlCMode() const = 0;
 };
 
 }  // namespace tv

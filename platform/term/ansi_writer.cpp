@@ -4,6 +4,7 @@
 #include "platform/term/ansi_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace tv {
@@ -11,6 +12,39 @@ namespace tv {
 namespace {
 
 constexpr int kBiosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The VGA text mode's palette, by PC colour number: the DOS screen's colours
+// on every monitor, whatever a terminal's theme makes of the ANSI colours.
+constexpr int kVgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The six levels of each channel of the 256-colour cube (indexes 16-231),
+// and the grey ramp (232-255) from 8 in steps of 10.
+constexpr int kCubeLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+
+constexpr int Channel(int rgb, int shift) { return (rgb >> shift) & 0xFF; }
+
+constexpr int NearestLevel(int value) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) best = i;
+    return best;
+}
+
+constexpr int Distance(int a, int b) {
+    const int dr = Channel(a, 16) - Channel(b, 16), dg = Channel(a, 8) - Channel(b, 8), db = Channel(a, 0) - Channel(b, 0);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The colour of the 256-colour palette's index, 16-255.
+constexpr int CubeRgb(int index) {
+    if (index >= 232) {
+        const int grey = 8 + 10 * (index - 232);
+        return grey << 16 | grey << 8 | grey;
+    }
+    const int n = index - 16;
+    return kCubeLevels[n / 36] << 16 | kCubeLevels[n / 6 % 6] << 8 | kCubeLevels[n % 6];
+}
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -26,12 +60,21 @@ std::string RelativeMove(int n, char direction) {
     return n == 1 ? Csi(std::string(1, direction)) : Csi(Number(n) + direction);
 }
 
-std::string ForegroundCode(int fg) {
-    if (fg < 0) return "39";
-    return fg < 8 ? Number(30 + fg) : Number(90 + fg - 8);
+// The SGR code of a rendition's colour; base 30 for the foreground, 40 for
+// the background.
+std::string ColourCode(int colour, int base) {
+    if (colour < 0) return Number(base + 9);
+    if (colour < 8) return Number(base + colour);
+    if (colour < 16) return Number(base + 60 + colour - 8);
+    if (colour < kDirectColour) return Number(base + 8) + ";5;" + Number(colour);
+    const int rgb = colour - kDirectColour;
+    return Number(base + 8) + ";2;" + Number(Channel(rgb, 16)) + ";" + Number(Channel(rgb, 8)) + ";" +
+           Number(Channel(rgb, 0));
 }
 
-std::string BackgroundCode(int bg) { return bg < 0 ? "49" : Number(40 + bg); }
+std::string ForegroundCode(int fg) { return ColourCode(fg, 30); }
+
+std::string BackgroundCode(int bg) { return ColourCode(bg, 40); }
 
 std::string Join(const std::vector<std::string>& codes) {
     std::string s;
@@ -44,6 +87,32 @@ std::string Join(const std::vector<std::string>& codes) {
 
 }  // namespace
 
+int VgaRgb(int pcColour) { return kVgaPalette[pcColour & 15]; }
+
+int NearestCubeIndex(int rgb) {
+    const int cube = 16 + 36 * NearestLevel(Channel(rgb, 16)) + 6 * NearestLevel(Channel(rgb, 8)) +
+                     NearestLevel(Channel(rgb, 0));
+    const int average = (Channel(rgb, 16) + Channel(rgb, 8) + Channel(rgb, 0)) / 3;
+    const int grey = 232 + std::clamp((average - 3) / 10, 0, 23);
+    return Distance(CubeRgb(grey), rgb) < Distance(CubeRgb(cube), rgb) ? grey : cube;
+}
+
+AnsiWriter::AnsiWriter(OutputProfile profile) : profile_(profile) {
+    for (int c = 0; c < 16; ++c) {
+        switch (profile.colours) {
+            case OutputProfile::Colours::VgaIndexed:
+                colourCodes_[c] = NearestCubeIndex(VgaRgb(c));
+                break;
+            case OutputProfile::Colours::VgaDirect:
+                colourCodes_[c] = kDirectColour + VgaRgb(c);
+                break;
+            default:
+                colourCodes_[c] = kBiosToAnsi[c & 7] + (c & 8);
+                break;
+        }
+    }
+}
+
 // clang-format off
 AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     Rendition r;
@@ -52,8 +121,10 @@ AnsiWriter::Rendition AnsiWriter::RenditionOf(std::uint8_t attr) const {
     bool blink = (attr & 0x80) != 0;
     switch (profile_.colours) {
     case OutputProfile::Colours::Sixteen:
-        r.fg = kBiosToAnsi[fg & 7] + (fg & 8);
-        r.bg = kBiosToAnsi[bg];
+    case OutputProfile::Colours::VgaIndexed:
+    case OutputProfile::Colours::VgaDirect:
+        r.fg = colourCodes_[fg];
+        r.bg = colourCodes_[bg];
         r.blink = blink;
         break;
     case OutputProfile::Colours::Eight:

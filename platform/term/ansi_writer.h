@@ -12,9 +12,17 @@
 
 namespace tv {
 
+// A rendition's colour that is direct colour: this plus 0xRRGGBB.
+constexpr int kDirectColour = 1 << 24;
+
+// The colour the VGA palette gives a PC colour number 0-15 (0xRRGGBB).
+int VgaRgb(int pcColour);
+// The nearest colour of the 256-colour cube or grey ramp (16-255) to 0xRRGGBB.
+int NearestCubeIndex(int rgb);
+
 class AnsiWriter {
 public:
-    explicit AnsiWriter(OutputProfile profile) : profile_(profile) {}
+    explicit AnsiWriter(OutputProfile profile);
 
     // The bytes that turn the terminal from showing `shown` into showing `next`.
     // With shown == nullptr (nothing known about the screen), or a `shown` of
@@ -31,7 +39,9 @@ public:
 
     // How a colour byte is shown: the terminal's attributes for it.
     struct Rendition {
-        int fg = -1;  // ANSI colour 0-15, -1 the terminal's default
+        // ANSI colour 0-15, an index 16-255 of the 256 colours, kDirectColour
+        // plus 0xRRGGBB, or -1 the terminal's default.
+        int fg = -1;
         int bg = -1;
         bool bold = false, underline = false, blink = false, reverse = false;
         bool invisible = false;  // shown as a blank
@@ -49,6 +59,7 @@ private:
 
     OutputProfile profile_;
     const GlyphTable* glyphs_ = &GlyphTable::For(profile_);
+    int colourCodes_[16] = {};  // each PC colour's rendition colour in the colour profiles
     // What the terminal has now; unknown until first set.
     bool renditionKnown_ = false;
     Rendition current_{};

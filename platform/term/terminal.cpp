@@ -371,7 +371,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     const std::uint64_t start = MonotonicMs();
     for (bool first = true;; first = false) {
         HandleSignalFlags();
-        if (closed_) throw TerminalClosed();
+        if (closed_) throw Disconnected();
         EnterIfForeground();
         if (auto e = NextDeliverable()) return e;
         std::uint64_t now = MonotonicMs();
@@ -415,9 +415,33 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
     }
 }
 
+std::optional<InputEvent> Terminal::PollSignalled(int timeoutMs) {
+    const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
+    for (;;) {
+        HandleSignalFlags();
+        if (closed_) throw Disconnected();
+        EnterIfForeground();
+        // Taken ahead of the keys read before: only the signal pipe is watched.
+        const auto signalled = std::find_if(pending_.begin(), pending_.end(), [](const InputEvent& e) {
+            return e.type == InputEvent::Type::Resize || e.type == InputEvent::Type::Interrupt ||
+                   e.type == InputEvent::Type::End;
+        });
+        if (signalled != pending_.end()) {
+            const InputEvent e = *signalled;
+            pending_.erase(signalled);
+            return e;
+        }
+        int wait = MsUntil(deadline);
+        if (wait <= 0) return std::nullopt;
+        if (active_ && !signals::Active()) wait = std::min(wait, kBackgroundCheckMs);
+        pollfd wake{signals::WakeFd(), POLLIN, 0};
+        poll(&wake, 1, wait);
+    }
+}
+
 std::optional<InputEvent> Terminal::TakeUrgent() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     // Ctrl+C and a request to end are put ahead of every key waiting.
     if (pending_.empty()) return std::nullopt;
     const InputEvent::Type first = pending_.front().type;
@@ -457,7 +481,7 @@ void Terminal::DiscardPendingKeys() {
 
 bool Terminal::CancelRequested() {
     HandleSignalFlags();
-    if (closed_) throw TerminalClosed();
+    if (closed_) throw Disconnected();
     EnterIfForeground();
     bool cancel = false;
     for (int round = 0; round < kDropRounds; ++round) {

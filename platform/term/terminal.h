@@ -31,15 +31,11 @@
 
 namespace tv {
 
-// Thrown by Poll when the terminal has gone away (hang-up, closed pty).
-struct TerminalClosed : std::runtime_error {
-    TerminalClosed() : std::runtime_error("the terminal has been closed") {}
-};
-
 // What the terminal's terminfo entry says, as far as this program asks.
 struct TerminfoEntry {
     bool found = false;
     int colors = -1;                             // -1: not given
+    bool directColour = false;                   // RGB or Tc: the terminal takes direct colour
     std::map<std::string, std::string> strings;  // capability name -> value
 };
 
@@ -58,7 +54,12 @@ struct TerminalDescription {
     std::vector<std::pair<std::string, std::uint16_t>> keyStrings;  // for KeyDecoder::AddKeyString
 };
 
-// Decides the description from the environment (TERM, NO_COLOR, ESCDELAY), the
+// How long a lone ESC typed waits for the rest of a key's sequence, in
+// milliseconds: ESCDELAY, or 25.
+int EscapeDelay(const Environment& env);
+
+// Decides the description from the environment (TERM, NO_COLOR, COLORTERM,
+// TANVERON_PALETTE, ESCDELAY), the
 // locale's character set name (as nl_langinfo(CODESET) gives it) and terminfo.
 TerminalDescription DescribeTerminal(const Environment& env, std::string_view codeset, const TerminfoEntry& entry);
 
@@ -91,6 +92,7 @@ public:
 
     // InputSource
     std::optional<InputEvent> Poll(int timeoutMs) override;
+    std::optional<InputEvent> PollSignalled(int timeoutMs) override;
     std::optional<InputEvent> TakeUrgent() override;
     void DiscardPendingKeys() override;
     bool EnableMouse() override;
@@ -100,6 +102,7 @@ public:
     // background) now and then.
     WakeSources CancelWakeSources() override;
     void SetCtrlCMode(CtrlCMode mode) override;
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode_; }
 
     // Gives the terminal back as it was found (colours reset, cursor shown,
     // mouse reporting off, alternate screen left, auto-wrap on, termios as

@@ -1,6 +1,7 @@
 // What the backend makes of a terminal: output glyphs and colours, input
 // character set, alternate screen, mouse, key strings and the Escape delay,
-// from TERM, the locale, NO_COLOR, ESCDELAY and terminfo, with built-in
+// from TERM, the locale, NO_COLOR, COLORTERM, TANVERON_PALETTE, ESCDELAY and
+// terminfo, with built-in
 // answers for terminals that have no entry (SyncTERM above all).
 #include <algorithm>
 #include <charconv>
@@ -26,6 +27,18 @@ OutputProfile::Colours ColoursFor(int colors) {
     if (colors >= 16) return OutputProfile::Colours::Sixteen;
     if (colors >= 8) return OutputProfile::Colours::Eight;
     return OutputProfile::Colours::Mono;
+}
+
+// A terminal of 256 colours or more draws the 16 colours as the VGA palette:
+// through colour indexes a theme leaves alone, or in direct colour where the
+// terminal says it takes it. TANVERON_PALETTE=terminal keeps the terminal's
+// own 16 colours, as its theme paints them.
+OutputProfile::Colours VgaColoursFor(const Environment& env, int colors, bool directColour) {
+    if (env.Get("TANVERON_PALETTE").value_or("") == "terminal" || colors < 256)
+        return OutputProfile::Colours::Sixteen;
+    const std::string colorterm = env.Get("COLORTERM").value_or("");
+    const bool direct = directColour || colors >= (1 << 24) || colorterm == "truecolor" || colorterm == "24bit";
+    return direct ? OutputProfile::Colours::VgaDirect : OutputProfile::Colours::VgaIndexed;
 }
 
 int BuiltInColours(std::string_view term) {
@@ -59,6 +72,8 @@ const std::map<std::string, std::string> kSynctermKeys = {
     {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
 };
 
+}  // namespace
+
 int EscapeDelay(const Environment& env) {
     constexpr int kDefault = 25;
     std::optional<std::string> text = env.Get("ESCDELAY");
@@ -68,8 +83,6 @@ int EscapeDelay(const Environment& env) {
     if (ec != std::errc() || end != text->data() + text->size() || value < 0) return kDefault;
     return std::min(value, 10000);
 }
-
-}  // namespace
 
 KeyDecoder::Charset InputCharsetFor(OutputProfile::Glyphs glyphs) {
     // clang-format off
@@ -93,9 +106,12 @@ TerminalDescription DescribeTerminal(const Environment& env, std::string_view co
     int colors = entry.found ? entry.colors : BuiltInColours(term);
     if (cp437Terminal) colors = std::max(colors, 8);  // every ANSI-BBS terminal has colours
     d.profile.colours = ColoursFor(colors);
-    // Bright colours on BBS terminals go through bold, the ANSI-BBS way.
+    // Bright colours on BBS terminals go through bold, the ANSI-BBS way (their
+    // 16 colours are the PC's own).
     if (cp437Terminal && d.profile.colours == OutputProfile::Colours::Sixteen)
         d.profile.colours = OutputProfile::Colours::Eight;
+    if (d.profile.colours == OutputProfile::Colours::Sixteen)
+        d.profile.colours = VgaColoursFor(env, colors, entry.found && entry.directColour);
     std::optional<std::string> noColor = env.Get("NO_COLOR");
     if (noColor && !noColor->empty()) d.profile.colours = OutputProfile::Colours::Mono;
 

@@ -25,6 +25,7 @@ TerminfoEntry LoadTerminfo(const std::string& term, int fd) {
     entry.found = true;
     int colors = tigetnum("colors");
     entry.colors = colors >= 0 ? colors : -1;
+    entry.directColour = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
     for (const char* name : kStringCapabilities) {
         const char* value = tigetstr(name);
         if (value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0')

@@ -37,6 +37,8 @@ TEST(AnswerRulesTest, EachAnswerIsStoredAsTheFormStoresIt) {
     } cases[] = {
         {"as typed", "sysopName", "Jane Q. Sysop", "Jane Q. Sysop", nullptr},
         {"as long as the form takes", "features1", longest, longest, nullptr},
+        {"as long as a line of the file keeps, more than typing", "features1", std::string(121, 'y'), std::string(121, 'y'), nullptr},
+        {"a control code an answer holds as its glyph", "city", "a\x08\x07z", "a\x08\x07z", nullptr},
         {"null: unanswered, the mask", "city", std::nullopt,
          "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1", nullptr},
         {"the mask itself", "zipCode", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1", "\xB1\xB1\xB1\xB1\xB1-\xB1\xB1\xB1\xB1",
@@ -81,13 +83,12 @@ TEST(AnswerRulesTest, AnAnswerTheFormCouldNotTakeIsRefusedAndChangesNothing) {
         std::string problem;
         // clang-format off
     } cases[] = {
-        {"one character too long", "features1", std::string(66, 'x'), "features1: 66 characters; the form takes at most 65"},
-        {"too long for a field with a short mask", "state", std::string(80, 'O'), "state: 80 characters; the form takes at most 65"},
-        {"Esc ends the line input", "city", "Lantern\x1B" "field", "city: character 8 is the control code 27, which the form does not take"},
-        {"Backspace erases", "city", "\x08", "city: character 1 is the control code 8, which the form does not take"},
-        {"Enter ends the answer", "city", "A\rB", "city: character 2 is the control code 13, which the form does not take"},
-        {"a line end would split the file's line", "features1", "one\ntwo", "features1: character 4 is the control code 10, which the form does not take"},
-        {"NUL is no character", "city", std::string("A\0B", 3), "city: character 2 is the control code 0, which the form does not take"},
+        {"one character more than a line of the file keeps", "features1", std::string(122, 'x'), "features1: 122 characters; an answer holds at most 121"},
+        {"Esc would begin a control sequence", "city", "Lantern\x1B" "field", "city: character 8 is the control code 27, which an answer cannot hold"},
+        {"CR ends the file's line", "city", "A\rB", "city: character 2 is the control code 13, which an answer cannot hold"},
+        {"a line end would split the file's line", "features1", "one\ntwo", "features1: character 4 is the control code 10, which an answer cannot hold"},
+        {"NUL is no character", "city", std::string("A\0B", 3), "city: character 2 is the control code 0, which an answer cannot hold"},
+        {"the characters are looked at before the length", "city", std::string(130, 'c') + "\n", "city: character 131 is the control code 10, which an answer cannot hold"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -112,7 +113,7 @@ TEST(AnswerRulesTest, AKeptValueIsNotTypedAgainSoItsLengthStands) {
 TEST(AnswerRulesTest, EveryProblemIsReportedInTheFilesOrder) {
     AppRecord record = FolderAnswers();
     const TakenAnswers taken = TakeAnswers(
-        {{&Keyed("city"), std::string(70, 'c'), 2}, {&Keyed("state"), "oh", 3}, {&Keyed("features2"), "\x1B", 4}},
+        {{&Keyed("city"), std::string(130, 'c'), 2}, {&Keyed("state"), "oh", 3}, {&Keyed("features2"), "\x1B", 4}},
         record);
     ASSERT_EQ(taken.problems.size(), 2u);
     EXPECT_EQ(taken.problems[0].line, 2);

@@ -81,8 +81,8 @@ TEST_F(SaveCommandTest, RefusedAnswersWriteNothingAndEachIsNamedByItsLine) {
         std::vector<std::string> err;
         // clang-format off
     } cases[] = {
-        {"too long", "{\n\"city\": \"" + std::string(66, 'c') + "\"\n}",
-         {"tanveron: answers.json:2: city: 66 characters; the form takes at most 65"}},
+        {"too long", "{\n\"city\": \"" + std::string(122, 'c') + "\"\n}",
+         {"tanveron: answers.json:2: city: 122 characters; an answer holds at most 121"}},
         {"a wrong type", "{\"qwkId\": 12345}", {"tanveron: answers.json:1: qwkId: a string or null expected, not a number"}},
         {"an unknown key", "{\n\n\"QWKID\": \"A\"}",
          {"tanveron: answers.json:3: unknown key \"QWKID\" (did you mean \"qwkId\"?)"}},
@@ -103,7 +103,7 @@ TEST_F(SaveCommandTest, RefusedAnswersWriteNothingAndEachIsNamedByItsLine) {
           "the System Information form and save again."}},
         {"problems in the file's order", "{\n\"state\": 1,\n\"city\": \"\\u001b\",\n\"zipCode\": [],\n\"x\": 1}",
          {"tanveron: answers.json:2: state: a string or null expected, not a number",
-          "tanveron: answers.json:3: city: character 1 is the control code 27, which the form does not take",
+          "tanveron: answers.json:3: city: character 1 is the control code 27, which an answer cannot hold",
           "tanveron: answers.json:4: zipCode: a string or null expected, not an array",
           "tanveron: answers.json:5: unknown key \"x\""}},
     };

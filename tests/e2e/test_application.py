@@ -110,11 +110,12 @@ def test_exit_with_y_saves_and_packs_with_arj(tanveron, folder):
     screens.open_exit_question(s)
     s.keys("y")
     s.wait_for(screens.BOX_END)
-    assert "A file named arj-12.ARJ was created and" in s.text(), s.text()
-    assert "contains arj-12.APP.  Please forward" in s.text(), s.text()
+    # The id as typed is lower-case; both files are named in capitals.
+    assert "A file named ARJ-12.ARJ was created and" in s.text(), s.text()
+    assert "contains ARJ-12.APP.  Please forward" in s.text(), s.text()
     s.keys("Enter")
     assert s.wait_exit() == 0
-    archive = os.path.join(s.folder, "arj-12.ARJ")
+    archive = os.path.join(s.folder, "ARJ-12.ARJ")
     assert os.path.exists(archive), os.listdir(s.folder)
     out = subprocess.run(["arj", "l", archive], capture_output=True).stdout
     assert b"ARJ-12.APP" in out, out

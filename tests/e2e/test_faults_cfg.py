@@ -7,7 +7,7 @@ import random
 import pytest
 
 from harness import config_layout as layout
-from harness.faults import (READ_ERROR, cfg_bytes, folder_state, leave_without_saving, open_form_menu,
+from harness.faults import (READ_ERROR, cfg_bytes, folder_state, held_answer, leave_without_saving, open_form_menu,
                             operator_name_shown, read, read_lines, sample_fields, save_and_confirm,
                             save_and_expect_error)
 from harness.program import peak_memory_mb, sanitized_build
@@ -48,7 +48,7 @@ def huge_line():
                          ids=["random_bytes", "10MB_line"])
 def test_cfg_of_random_bytes_or_one_huge_line_loads_and_saves(with_status, binary, data):
     limit = 100 if sanitized_build(binary) else 50
-    fields = read_lines(data)[layout.FIELD_LINES]
+    fields = [held_answer(line) for line in read_lines(data)[layout.FIELD_LINES]]
     s = with_status(files={"TANVERON.CFG": data})
     open_form_menu(s)
     box = save_and_confirm(s)

@@ -15,10 +15,10 @@ from harness.program import pkzip_dir
 FIELDS = sample_fields("cmd")
 CFG = cfg_bytes(FIELDS)
 APP = "CMD-12.APP"  # the packet id of FIELDS as a new host file name
-NO_ARCHIVER = "A file named cmd-12.APP was created"
-WITH_ZIP = "A file named cmd-12.ZIP was created and"
-NOT_PACKED = ["A file named cmd-12.APP was created, but it", "could not be packed into cmd-12.ZIP. Please",
-              "forward cmd-12.APP per instructions in the"]
+NO_ARCHIVER = "A file named CMD-12.APP was created"
+WITH_ZIP = "A file named CMD-12.ZIP was created and"
+NOT_PACKED = ["A file named CMD-12.APP was created, but it", "could not be packed into CMD-12.ZIP. Please",
+              "forward CMD-12.APP per instructions in the"]
 
 
 def files_after_save(folder):
@@ -53,9 +53,9 @@ def test_path_of_200_elements(with_status, folder):
     box = save_and_confirm(s).split("\n")
     assert any(WITH_ZIP in row for row in box), "\n".join(box)
     assert "Path not found." not in "\n".join(box)
-    assert files_after_save(s.folder) == ["cmd-12.ZIP"], os.listdir(s.folder)
+    assert files_after_save(s.folder) == ["CMD-12.ZIP"], os.listdir(s.folder)
     assert read(s.folder, "TANVERON.CFG") == CFG
-    packed = subprocess.run(["unzip", "-p", os.path.join(s.folder, "cmd-12.ZIP"), APP],
+    packed = subprocess.run(["unzip", "-p", os.path.join(s.folder, "CMD-12.ZIP"), APP],
                             check=True, capture_output=True).stdout
     assert packed == CFG
     leave_without_saving(s)
@@ -85,7 +85,7 @@ def test_archiver_that_fails(with_archiver, what, body):
     s = with_archiver(body)
     old_archive = what.startswith("moves")
     if old_archive:
-        with open(os.path.join(s.folder, "cmd-12.ZIP"), "wb") as f:
+        with open(os.path.join(s.folder, "CMD-12.ZIP"), "wb") as f:
             f.write(b"last year's archive")
     open_form_menu(s)
     box = save_and_confirm(s)
@@ -96,7 +96,7 @@ def test_archiver_that_fails(with_archiver, what, body):
     assert APP in files_after_save(s.folder), "the application file is there to forward"
     assert read(s.folder, APP) == CFG
     if old_archive:
-        assert read(s.folder, "cmd-12.ZIP") == b"last year's archive"
+        assert read(s.folder, "CMD-12.ZIP") == b"last year's archive"
     leave_without_saving(s)
 
 

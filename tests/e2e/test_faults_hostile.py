@@ -12,8 +12,8 @@ from harness.faults import (cfg_bytes, fake_program, leave_without_saving, open_
                             save_and_confirm, status_script)
 
 CFG = cfg_bytes(sample_fields("host"))
-APP_NOTICE = "A file named host-12.APP was created"
-NOT_PACKED = "could not be packed into host-12.ZIP"
+APP_NOTICE = "A file named HOST-12.APP was created"
+NOT_PACKED = "could not be packed into HOST-12.ZIP"
 
 # What a planted archiver would do: leave a mark, and pack nothing.
 PLANTED = "echo ran > planted-ran\nexit 0"

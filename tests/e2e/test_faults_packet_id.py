@@ -29,6 +29,8 @@ def reason(packet_id):
     if len(packet_id) > 8:
         return ["packet ID is longer than the 8 characters of", "a DOS file name. Please change it in the"]
     bad = [c for c in packet_id if not (c.isascii() and (c.isalnum() or c in "!#$%&'()-@^_{}~`"))]
+    if bad and not bad[0].isascii():
+        return ['packet ID holds "%s", which the network\'s DOS' % bad[0], "tools may misread. Please change it in the"]
     if bad:
         return ['packet ID holds "%s", which a DOS file name' % bad[0], "cannot hold. Please change it in the"]
     if packet_id[0] == "-":
@@ -134,7 +136,7 @@ def test_application_file_that_links_to_a_folder_is_not_written_through(with_sta
     s = with_status(folder=folder, path_extra=[pkzip_dir()])
     open_form_menu(s)
     box = save_and_confirm(s)
-    for line in NOT_MADE + ["but the application file link-12.APP could"]:
+    for line in NOT_MADE + ["but the application file LINK-12.APP could"]:
         assert line in box, box
     assert "was created" not in box
     assert folder_state(folder) == before, "the folder changed"
@@ -152,8 +154,8 @@ def test_copies_are_no_more_readable_than_a_private_config_file(with_status, fol
     s = with_status("/usr/bin/env PATH=" + archiver_path(folder, archiver), alone=True, folder=folder)
     open_form_menu(s)
     box = save_and_confirm(s)
-    made = "PERM-12.APP" if archiver == "none" else "perm-12" + ARCHIVERS[archiver][0]
-    assert "A file named %s was created" % ("perm-12.APP" if archiver == "none" else made) in box, box
+    made = "PERM-12" + (".APP" if archiver == "none" else ARCHIVERS[archiver][0])
+    assert "A file named %s was created" % made in box, box
     for name in ("TANVERON.CFG", made):
         mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
         assert mode == 0o600, "%s is %o" % (name, mode)

@@ -124,10 +124,11 @@ def exit_with_a_failing_save(s):
 
 @pytest.fixture(params=["unprivileged_user", "read_only_mount"])
 def read_only(request, folder):
-    """The folder with the old file, made read-only: by its permissions for a
-    program that runs as nobody (root ignores them; the folder and the file are
-    nobody's then), or by a read-only mount. Yields the program's wrapper and
-    a way to make the folder writable again."""
+    """The folder with the old file, made read-only: the folder and the file
+    by their permissions for a program that runs as nobody (root ignores them;
+    the folder and the file are nobody's then; a writable file in a read-only
+    folder is rewritten in place, test_faults_in_place.py), or by a read-only
+    mount. Yields the program's wrapper and a way to make both writable again."""
     path = os.path.join(folder, "TANVERON.CFG")
     with open(path, "wb") as f:
         f.write(OLD_CFG)
@@ -142,7 +143,12 @@ def read_only(request, folder):
             for p in (folder, path):
                 os.chown(p, 65534, 65534)
         os.chmod(folder, 0o555)
-        yield SETPRIV if as_nobody else "", lambda: os.chmod(folder, 0o755)
+        os.chmod(path, 0o444)
+
+        def make_writable():
+            os.chmod(folder, 0o755)
+            os.chmod(path, 0o644)
+        yield SETPRIV if as_nobody else "", make_writable
 
 
 def test_read_only_folder_refuses_the_save_even_for_root(folder, read_only, with_status):
@@ -186,7 +192,7 @@ def test_read_only_application_file_is_not_replaced(with_status, folder):
     s = with_status("/usr/bin/env PATH=/nonexistent", folder=folder)
     open_form_menu(s)
     box = save_and_confirm(s)
-    for line in ["but the application file old-12.APP could", "not be made: the old one is read-only and is",
+    for line in ["but the application file OLD-12.APP could", "not be made: the old one is read-only and is",
                  "left as it was. Please make it writable, then"]:
         assert line in box, box
     assert read(folder, "OLD-12.APP") == b"the application sent last year\r\n"

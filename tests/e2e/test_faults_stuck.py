@@ -12,7 +12,7 @@ from harness.faults import (back_as_before, cfg_bytes, fake_program, kill_if_run
 
 CFG = cfg_bytes(sample_fields("stuck"))
 APP = "STUCK-12.APP"
-APP_NOTICE = "A file named stuck-12.APP was created"
+APP_NOTICE = "A file named STUCK-12.APP was created"
 FAILED = "Packing failed."
 
 # Each notes its process id and that of a helper it leaves in its group.

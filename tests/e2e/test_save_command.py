@@ -233,11 +233,11 @@ def test_refused_answers_write_nothing_and_name_their_lines(binary, folder):
     with open(os.path.join(folder, "TANVERON.CFG"), "wb") as f:
         f.write(cfg_bytes(sample_fields("old")))
     before = folder_state(folder)
-    bad = '{\n  "city": "%s",\n  "sysopname": "x",\n  "state": 7\n}\n' % ("x" * 66)
+    bad = '{\n  "city": "%s",\n  "sysopname": "x",\n  "state": 7\n}\n' % ("x" * 122)
     status, out, err = run(binary, ["--save", "-"], cwd=folder, stdin=bad.encode())
     assert (status, out) == (1, ""), (out, err)
     assert err.splitlines() == [
-        "tanveron: standard input:2: city: 66 characters; the form takes at most 65",
+        "tanveron: standard input:2: city: 122 characters; an answer holds at most 121",
         'tanveron: standard input:3: unknown key "sysopname" (did you mean "sysopName"?)',
         "tanveron: standard input:4: state: a string or null expected, not a number",
         "tanveron: the answers were refused: nothing was written",

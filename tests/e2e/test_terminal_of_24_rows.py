@@ -1,6 +1,9 @@
 """A terminal of 80 x 24: the screens as on 25 rows less the frame's status
 row, the pager's pages one line shorter, and resizes between 24 and 25 rows."""
+import os
+
 from harness import screens
+from harness.faults import READ_ERROR
 from harness.program import packet_files, pkzip_dir
 from harness.screens import BOX_END, CLOSING, MAIN_MENU, MORE
 
@@ -136,3 +139,38 @@ def test_resizing_at_the_main_menu_shows_and_hides_the_status_row(tanveron):
     assert s.capture().split("\n")[:24] == short[0].split("\n")[:24], "nothing else moves"
     s.resize(80, 24)
     s.wait_until(lambda: state(s) == short, "the screen as it was on 24 rows")
+
+
+
+def test_resizing_25_24_25_at_the_closing_prompt_gives_back_the_same_screen(tanveron):
+    s = tanveron(files=DOCUMENT)
+    s.wait_for("History of Tanveron")
+    s.keys("h")
+    for _ in range(2):
+        s.wait_for(MORE, row=24)
+        s.keys("c")
+    s.wait_for(CLOSING, row=25)
+    tall = state(s)
+    assert lines(s) == numbered_rows(28, 50) + ["", CLOSING], s.text()
+    s.resize(80, 24)
+    s.wait_for(CLOSING, row=24)
+    assert lines(s) == numbered_rows(29, 50) + ["", CLOSING], s.text()
+    s.resize(80, 25)
+    s.wait_until(lambda: state(s) == tall, "the closing screen as it was on 25 rows, its top row included")
+
+
+def test_a_resize_in_the_read_error_pause_is_drawn_at_once(with_status, folder):
+    """The message stands for three seconds; the frame follows each resize while
+    it does, before the main menu comes."""
+    os.mkfifo(os.path.join(folder, "TANVERON.CFG"))
+    s = with_status(folder=folder)
+    s.wait_for(READ_ERROR, row=12)
+    tall = state(s)
+    s.resize(80, 24)
+    s.wait_until(lambda: len(screen_rows(s.cells())) == 24, "the frame on 24 rows")
+    short = s.text()
+    assert MAIN_MENU not in short, "still in the pause:\n" + short
+    assert READ_ERROR in short.split("\n")[11], "the message on its row:\n" + short
+    s.resize(80, 25)
+    s.wait_until(lambda: state(s) == tall, "the frame on 25 rows again, its status row included, still in the pause")
+    s.wait_for(MAIN_MENU)

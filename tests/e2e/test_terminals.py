@@ -8,6 +8,7 @@ from harness import screens
 from harness.faults import leave_without_saving, status_script
 from harness.program import packet_files
 from harness.screens import CLOSING, MAIN_MENU, MORE, SMALL_NOTICE, wait_highlight
+from harness.terminal import ANSI_TO_PC, DIRECT, VGA_INDEX, VGA_RGB
 
 THEN_STATUS = status_script()
 
@@ -39,6 +40,30 @@ def test_colour_terminals_show_bright_colours_their_way(tanveron, term, bright, 
     leave_with_n(s)
     assert s.pane_format("alternate_on") == "0" and s.pane_format("cursor_flag") == "1", where
     assert MAIN_MENU not in s.text(), "the program's screen is gone after it ends"
+
+
+def sent_as(palette, pc):
+    """How a PC colour reaches a terminal of 256 colours in each palette."""
+    if palette == "terminal":
+        return ANSI_TO_PC.index(pc & 7) + (pc & 8)
+    return VGA_INDEX[pc] if palette == "indexed" else DIRECT + VGA_RGB[pc]
+
+
+PALETTES = [({}, "indexed"), ({"COLORTERM": "truecolor"}, "direct"), ({"TANVERON_PALETTE": "terminal"}, "terminal")]
+
+
+@pytest.mark.parametrize("env, palette", PALETTES, ids=[p[1] for p in PALETTES])
+def test_a_terminal_of_256_colours_gets_the_vga_palette_unless_its_own_is_asked_for(tanveron, env, palette):
+    s = tanveron(env=env, script=THEN_STATUS)
+    s.wait_for(MAIN_MENU)
+    # The title (blue on cyan), the shade (white on black), the highlight
+    # (bright white on green), a hot key (yellow on blue), the status row.
+    for (column, row), (fg, bg) in [((10, 2), (1, 3)), ((5, 6), (7, 0)), ((24, 10), (15, 2)), ((25, 11), (14, 1)),
+                                     ((40, 25), (0, 7))]:
+        cell = s.cell(column, row)
+        assert (cell.fg, cell.bg) == (fg, bg), (column, row, cell)
+        assert cell.sent == (sent_as(palette, fg), sent_as(palette, bg)), (column, row, cell.sent)
+    leave_with_n(s)
 
 
 def test_no_color_looks_as_a_monochrome_display(tanveron):

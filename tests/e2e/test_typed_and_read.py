@@ -51,7 +51,7 @@ def test_config_file_with_lf_line_ends_loads_and_saves_with_cr_lf(with_status):
     open_form_menu(s)
     operator_name_shown(s, "lf-field-0")
     box = save_and_confirm(s)
-    assert "A file named lf-12.APP was created" in box, box
+    assert "A file named LF-12.APP was created" in box, box
     assert read(s.folder, "TANVERON.CFG") == cfg_bytes(fields)
     assert read(s.folder, "LF-12.APP") == cfg_bytes(fields)
     leave_without_saving(s)

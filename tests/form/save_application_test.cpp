@@ -168,6 +168,10 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
     const auto character = [](const std::string& c) {
         return Reason{"packet ID holds \"" + c + "\", which a DOS file name", "cannot hold. Please change it in the"};
     };
+    const auto notAscii = [](const std::string& c) {
+        return Reason{"packet ID holds \"" + c + "\", which the network's DOS",
+                      "tools may misread. Please change it in the"};
+    };
     const auto option = [](char c) {
         return Reason{std::string("packet ID begins with \"") + c + "\", which an archiver",
                       "reads as an option. Please change it in the"};
@@ -187,8 +191,8 @@ TEST_F(SaveTest, PacketIdThatIsNoDosBaseNameMakesOnlyTheConfigFile) {
         {"A|B", character("|")}, {"A.B", character(".")}, {".", character(".")}, {"..", character(".")},
         {"A\x01", character("\x01")}, {"A\x7F", character("\x7F")}, {"A\rB", character("\r")},
         {"A\nB", character("\n")}, {"A\"B", character("\"")}, {"A+B", character("+")}, {"A,B", character(",")},
-        {"A;B", character(";")}, {"A=B", character("=")}, {"\x82T", character("\x82")},
-        {"M\x9ANCHEN", character("\x9A")}, {"AB\xB1", character("\xB1")},
+        {"A;B", character(";")}, {"A=B", character("=")}, {"\x82T", notAscii("\x82")},
+        {"M\x9ANCHEN", notAscii("\x9A")}, {"AB\xB1", notAscii("\xB1")}, {"A\xB1|", notAscii("\xB1")},
         {"ABCDEFGHI", tooLong}, {std::string(60, 'A'), tooLong}, {"AB CDEFGHI", tooLong},
         // wildcards the archivers expand themselves
         {"*", character("*")}, {"????????", character("?")}, {"AB*CD", character("*")}, {"[AB]", character("[")},
@@ -254,12 +258,13 @@ TEST_F(SaveTest, PacketIdIsUsedLiterallyInFilesCommandsAndTheBox) {
         program.env.Set("PATH", (here.Path() / "bin").string());
         EXPECT_FALSE(program.RunScreen([&] { SaveApplication(program.ui, programRecord); }));
         const std::string upper = AsciiUpper(id);
-        EXPECT_EQ(ReadFile(here.Path() / "log"), "-mex " + id + ".ZIP " + upper + ".APP\n");
+        // Both names in capitals, however the id was written.
+        EXPECT_EQ(ReadFile(here.Path() / "log"), "-mex " + upper + ".ZIP " + upper + ".APP\n");
         // The stand-in "packs" by copying, so the box tells of a failed pack;
         // what matters here is the name the box shows.
-        EXPECT_EQ(program.Text(18, 8, kTextWidth), Padded("A file named " + id + ".APP was created, but it"));
-        EXPECT_EQ(program.Text(18, 9, kTextWidth), Padded("could not be packed into " + id + ".ZIP. Please"));
-        EXPECT_EQ(ReadFile(here.Path() / (id + ".ZIP")), ReadFile(here.Path() / "TANVERON.CFG"));
+        EXPECT_EQ(program.Text(18, 8, kTextWidth), Padded("A file named " + upper + ".APP was created, but it"));
+        EXPECT_EQ(program.Text(18, 9, kTextWidth), Padded("could not be packed into " + upper + ".ZIP. Please"));
+        EXPECT_EQ(ReadFile(here.Path() / (upper + ".ZIP")), ReadFile(here.Path() / "TANVERON.CFG"));
         EXPECT_EQ(ReadFile(here.Path() / (upper + ".APP")), ReadFile(here.Path() / "TANVERON.CFG"));
     }
 }
@@ -295,9 +300,15 @@ TEST_F(SaveTest, WritingNoticeAndWriteErrorAtItsCursor) {
 }
 
 TEST_F(SaveTest, WrittenFileIsShownBrieflyUnderItsNotice) {
+    std::optional<std::uint64_t> noticeShown, boxShown;
+    t.display.onPresent = [&](const CellGrid&) {
+        if (!noticeShown && t.Text(28, 6, 20) == "Writing TANVERON.CFG") noticeShown = t.clock.now;
+        if (!boxShown && t.Char(16, 6) == 0xDA) boxShown = t.clock.now;
+    };
     t.input.Key('x');
     SaveApplication(t.ui, record);
-    EXPECT_EQ(t.clock.slept, TicksToMs(5));
+    ASSERT_TRUE(noticeShown && boxShown);
+    EXPECT_EQ(*boxShown - *noticeShown, TicksToMs(5));
 }
 
 TEST_F(SaveTest, WithoutAPathTheSearchesSaySoAtTheCursor) {
@@ -345,8 +356,11 @@ TEST_F(SaveTest, ApplicationFileThatIsNoFileIsNotWrittenThrough) {
         EXPECT_EQ(here.Read("elsewhere/TARGET.TXT"), "not to be replaced");
         EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 2);
         EXPECT_FALSE(fs::exists(here.Path() / "log")) << "the archiver ran";
+        // The box names the entry as it stands in the folder.
+        std::vector<std::string> notMade = kNotMade;
+        if (fs::is_symlink("abcd1234.app")) notMade[1] = "but the application file abcd1234.app could";
         for (int row = 7; row <= 11; ++row)
-            EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(kNotMade[static_cast<std::size_t>(row - 7)]));
+            EXPECT_EQ(program.Text(18, row, kTextWidth), Padded(notMade[static_cast<std::size_t>(row - 7)]));
         EXPECT_EQ(program.Attr(18, 8), Attr(14, 4));
         EXPECT_EQ(program.Text(18, 13, kTextWidth), Padded("        Press any key to continue."));
     }

@@ -3,9 +3,10 @@
 pyte does the parsing, the cursor, the modes and scrolling. Four things
 differ from pyte 0.8, each read by the tests or the benchmarks:
 
-- colours are kept as ANSI indexes, and SGR 90-97 and 100-107 give bright
-  colours of their own as xterm shows them, not bold (pyte turns bold on
-  with them, so bright white and bold white would read alike);
+- colours are kept as ANSI indexes (direct colour as DIRECT + 0xRRGGBB), and
+  SGR 90-97 and 100-107 give bright colours of their own as xterm shows
+  them, not bold (pyte turns bold on with them, so bright white and bold
+  white would read alike);
 - a cell blinks or not (SGR 5 and 25, which pyte ignores);
 - erasing fills with the current background colour alone, as xterm's bce
   does (pyte copies every attribute of the cursor and leaves the cells it
@@ -14,7 +15,8 @@ differ from pyte 0.8, each read by the tests or the benchmarks:
 - the DEC line-drawing set (ESC ( 0, as dialog draws its boxes) works in
   the text decoded here from UTF-8.
 
-Cell shows one cell in the PC's colour numbers, as the program meant it.
+Cell shows one cell in the PC's colour numbers, as the program meant it,
+whether it came in the terminal's 16 colours or as the VGA palette's.
 """
 import codecs
 from collections import namedtuple
@@ -25,8 +27,16 @@ from pyte.screens import StaticDefaultDict
 
 DEFAULT = -1  # the terminal's default colour, as an ANSI index
 
+DIRECT = 1 << 24  # a direct colour: DIRECT + 0xRRGGBB
+
 # ANSI colour index -> the PC's colour number (red and blue swapped).
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+# The VGA palette by PC colour number, and the 256-colour index nearest to
+# each, as a terminal of 256 colours is sent them.
+VGA_RGB = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+VGA_INDEX = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
 
 # DECCKM, shifted by 5 as pyte keeps private modes.
 APPLICATION_CURSOR_KEYS = 1 << 5
@@ -73,7 +83,9 @@ class Screen(pyte.Screen):
                 attrs["fg" if p == 38 else "bg"] = params[i + 2]
                 i += 2
             elif p in (38, 48) and i + 4 < len(params) and params[i + 1] == 2:
-                i += 4  # direct colour: not used by the programs here
+                r, g, b = params[i + 2:i + 5]
+                attrs["fg" if p == 38 else "bg"] = DIRECT + (r << 16 | g << 8 | b)
+                i += 4
             i += 1
         attrs["data"] = " "
         self.cursor.attrs = Char(**attrs)
@@ -113,14 +125,15 @@ class Cell:
     """One cell as the program meant it: its character and its colours as PC
     colour numbers (foreground 7 and background 0 where the default is left)."""
 
-    def __init__(self, ch, fg=7, bg=0, bold=False, reverse=False, underline=False, blink=False):
+    def __init__(self, ch, fg=7, bg=0, bold=False, reverse=False, underline=False, blink=False, sent=None):
         self.ch, self.fg, self.bg = ch, fg, bg
         self.bold, self.reverse, self.underline, self.blink = bold, reverse, underline, blink
+        self.sent = sent  # (fg, bg) as the terminal was sent them: ANSI indexes or DIRECT + 0xRRGGBB
 
     @classmethod
     def of(cls, char):
         return cls(char.data, pc_colour(char.fg, 7), pc_colour(char.bg, 0), char.bold, char.reverse,
-                   char.underscore, blinks(char))
+                   char.underscore, blinks(char), (ansi_index(char.fg), ansi_index(char.bg)))
 
     def pc(self):
         """The cell's colour as a PC attribute (background x 16 + foreground)."""
@@ -137,6 +150,10 @@ def pc_colour(colour, default):
         return default
     if index < 16:
         return ANSI_TO_PC[index % 8] + (8 if index >= 8 else 0)
+    if index in VGA_INDEX:
+        return VGA_INDEX.index(index)
+    if index - DIRECT in VGA_RGB:
+        return VGA_RGB.index(index - DIRECT)
     return index
 
 

@@ -1,5 +1,5 @@
-// The line mode's console: answers, what stands for Esc, and a question asked
-// again after the program was stopped and continued.
+// The line mode's console: answers as their keys edit them, what stands for
+// Esc, and the page's height.
 #include <gtest/gtest.h>
 
 #include "line/console.h"
@@ -8,27 +8,20 @@
 namespace tv {
 namespace {
 
-TEST(LineConsole, AnAnswerIsItsLineAndEscIsALineBeginningWithEsc) {
+TEST(LineConsole, AnAnswerIsItsLineAsEditedAndEscIsAnAnswerOfItsOwn) {
     struct Case {
         const char* line;
         bool escape;
         const char* trimmed;
     };
-    for (const Case c : {Case{"  two words \t", false, "two words"}, Case{"", false, ""}, Case{"\x1b", true, "\x1b"},
-                         Case{"\x1b[A", true, "\x1b[A"}, Case{"a\x1b", false, "a\x1b"}}) {
-        const LineAnswer answer{c.line};
+    for (const Case c : {Case{"  two words \t", false, "two words"}, Case{"", false, ""}, Case{"\x1b", true, ""},
+                         Case{"a\x1b", true, ""}, Case{"\x1b[A", false, ""}, Case{"ab\x1b[Dc", false, "ac"}}) {
+        test::ScriptedLines device({c.line});
+        LineConsole console(device);
+        const LineAnswer answer = console.Ask("? ");
         EXPECT_EQ(answer.IsEscape(), c.escape) << c.line;
         EXPECT_EQ(answer.Trimmed(), c.trimmed) << c.line;
     }
-}
-
-TEST(LineConsole, AQuestionComesAgainAfterAStop) {
-    test::ScriptedLines device;
-    device.Resume();
-    device.Line("yes");
-    LineConsole console(device);
-    EXPECT_EQ(console.Ask("Go on? ").text, "yes");
-    EXPECT_EQ(device.said, "Go on? \nGo on? yes\n");
 }
 
 TEST(LineConsole, APageIsTheHeightLessOneOr22) {

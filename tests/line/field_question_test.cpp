@@ -31,7 +31,9 @@ TEST(FieldQuestion, EachAnswerIsStoredByTheFieldsRules) {
     const Case cases[] = {
         {"as typed", &AppRecord::sysopName, defaults.sysopName, "Jane Q. Sysop", "Jane Q. Sysop"},
         {"an empty line keeps the value", &AppRecord::sysopName, "Jane", "", "Jane"},
-        {"Esc keeps the value", &AppRecord::sysopName, "Jane", "\x1bJohn", "Jane"},
+        {"Esc keeps the value", &AppRecord::sysopName, "Jane", "\x1b", "Jane"},
+        {"Esc after typing keeps it too", &AppRecord::sysopName, "Jane", "John\x1b", "Jane"},
+        {"Left and Backspace erase", &AppRecord::sysopName, "Jane", "Jox\x1b[Dz\bhn", "John"},
         {"a blank is an answer", &AppRecord::sysopName, "Jane", " ", " "},
         {"- clears back to the mask", &AppRecord::voicePhone, "555-1234", "-", defaults.voicePhone},
         {"UpperAll: a new answer", &AppRecord::state, defaults.state, "oh", "OH"},

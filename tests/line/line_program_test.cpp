@@ -16,6 +16,13 @@
 namespace tv {
 namespace {
 
+// A save's outcome with nothing but its result.
+SaveOutcome OutcomeOf(SaveResult result) {
+    SaveOutcome outcome;
+    outcome.result = result;
+    return outcome;
+}
+
 class LineProgramTest : public ::testing::Test {
 protected:
     LineProgramTest() {
@@ -24,12 +31,12 @@ protected:
     }
     // Runs the program on the answers; the save is counted and says it made
     // the file to forward when saveMakes is set.
-    LineRunEnd Run(const std::vector<std::string>& answers) {
+    RunEnd Run(const std::vector<std::string>& answers) {
         for (const std::string& answer : answers) device.Line(answer);
         return RunLineProgram(device, env, [this](LineConsole& console, const AppRecord& record) {
             console.Say("(saved)");
             saved.push_back(record);
-            return saveGives;
+            return OutcomeOf(saveGives);
         });
     }
     bool Kept() const { return std::filesystem::exists(folder.Path() / "TANVERON.SAV"); }
@@ -55,7 +62,7 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 }
 
 TEST_F(LineProgramTest, AnAnswerSavedAtTheExitQuestionEndsWithStatus0) {
-    const LineRunEnd end = Run(Then(kAnswerTheName, {"x", "x", "x", "y"}));
+    const RunEnd end = Run(Then(kAnswerTheName, {"x", "x", "x", "y"}));
     EXPECT_EQ(end.status, kLineSaved);
     EXPECT_EQ(end.endSignal, 0);
     ASSERT_EQ(saved.size(), 1u);
@@ -81,7 +88,7 @@ TEST_F(LineProgramTest, TheStatusSaysWhetherTheLastSaveMadeTheFileToForward) {
 
 TEST_F(LineProgramTest, ASaveThatCouldNotWriteTheAnswersLeadsBackToTheMainMenuOnExit) {
     saveGives = SaveResult::ConfigNotWritten;
-    const LineRunEnd end = Run({"x", "y", "", "n"});
+    const RunEnd end = Run({"x", "y", "", "n"});
     EXPECT_EQ(saved.size(), 1u);
     EXPECT_EQ(end.status, kLineNotSaved);
     EXPECT_EQ(Count("Save information to TANVERON.CFG? "), 2);
@@ -129,7 +136,7 @@ TEST_F(LineProgramTest, CtrlCLeadsToTheExitQuestionWithoutTheAnswerTyped) {
     device.Line("y");
     RunLineProgram(device, env, [this](LineConsole&, const AppRecord& record) {
         saved.push_back(record);
-        return SaveResult::Packed;
+        return OutcomeOf(SaveResult::Packed);
     });
     ASSERT_EQ(saved.size(), 1u);
     AppRecord defaults;
@@ -140,15 +147,15 @@ TEST_F(LineProgramTest, CtrlCLeadsToTheExitQuestionWithoutTheAnswerTyped) {
 TEST_F(LineProgramTest, CtrlCAtTheExitQuestionEndsTheProgram) {
     device.Line("x");
     device.Interrupt();
-    const LineRunEnd end =
-        RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
+    const RunEnd end =
+        RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return OutcomeOf(SaveResult::Packed); });
     EXPECT_EQ(end.endSignal, SIGINT);
     EXPECT_FALSE(Kept());
 }
 
 TEST_F(LineProgramTest, TheEndOfTheInputKeepsTheChangedAnswersAsAHangUpDoes) {
-    const LineRunEnd end = Run(kAnswerTheName);
-    EXPECT_EQ(end.status, kLineHungUp);
+    const RunEnd end = Run(kAnswerTheName);
+    EXPECT_EQ(end.status, kDisconnectedStatus);
     EXPECT_EQ(end.endSignal, 0);
     ASSERT_TRUE(Kept());
     AppRecord kept;
@@ -159,7 +166,7 @@ TEST_F(LineProgramTest, TheEndOfTheInputKeepsTheChangedAnswersAsAHangUpDoes) {
 }
 
 TEST_F(LineProgramTest, NothingChangedKeepsNothing) {
-    EXPECT_EQ(Run({"g"}).status, kLineHungUp);
+    EXPECT_EQ(Run({"g"}).status, kDisconnectedStatus);
     EXPECT_FALSE(Kept());
 }
 
@@ -167,8 +174,8 @@ TEST_F(LineProgramTest, AHangUpOrATerminationRequestKeepsThemAndEndsBySignal) {
     for (const int signal : {SIGHUP, SIGTERM}) {
         device = test::ScriptedLines(kAnswerTheName);
         device.End(signal);
-        const LineRunEnd end =
-            RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return SaveResult::Packed; });
+        const RunEnd end =
+            RunLineProgram(device, env, [](LineConsole&, const AppRecord&) { return OutcomeOf(SaveResult::Packed); });
         EXPECT_EQ(end.endSignal, signal);
         EXPECT_TRUE(Kept()) << signal;
         std::filesystem::remove(folder.Path() / "TANVERON.SAV");

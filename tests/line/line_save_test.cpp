@@ -23,7 +23,7 @@ protected:
         std::filesystem::create_directory(folder.Path() / "bin");
         env.Set("PATH", (folder.Path() / "bin").string());
     }
-    SaveResult Save() {
+    SaveOutcome Save() {
         device.Line("");
         LineConsole console(device);
         return SaveInLineMode(console, env, record);
@@ -37,8 +37,9 @@ protected:
 
 TEST_F(LineSaveTest, TheBoxsLinesAfterTheNoticeThenEnter) {
     record.qwkId = "ABCD1234";
-    EXPECT_EQ(Save(), SaveResult::Copied);
-    EXPECT_TRUE(MadeTheFileToForward(SaveResult::Copied));
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveResult::Copied);
+    EXPECT_TRUE(outcome.MadeTheFileToForward());
     const std::vector<std::string> expected = {
         "Writing TANVERON.CFG",
         "",
@@ -55,8 +56,9 @@ TEST_F(LineSaveTest, TheBoxsLinesAfterTheNoticeThenEnter) {
 }
 
 TEST_F(LineSaveTest, APacketIdThatNamesNoFileIsSaidSo) {
-    EXPECT_EQ(Save(), SaveResult::IdRefused);
-    EXPECT_FALSE(MadeTheFileToForward(SaveResult::IdRefused));
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveResult::IdRefused);
+    EXPECT_FALSE(outcome.MadeTheFileToForward());
     EXPECT_TRUE(device.Said("packet ID has not been answered. Please give\n"));
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "TANVERON.CFG"));
 }
@@ -74,7 +76,7 @@ TEST_F(LineSaveTest, WhatTheStepsPrintComesAsLinesOfTheirOwn) {
 TEST_F(LineSaveTest, AnswersThatCannotBeWrittenAreSaidSoAndNothingWaits) {
     std::filesystem::create_directory(folder.Path() / "TANVERON.CFG");
     LineConsole console(device);
-    EXPECT_EQ(SaveInLineMode(console, env, record), SaveResult::ConfigNotWritten);
+    EXPECT_EQ(SaveInLineMode(console, env, record).result, SaveResult::ConfigNotWritten);
     const std::vector<std::string> expected = {"Writing TANVERON.CFG", "Error writing TANVERON.CFG"};
     EXPECT_EQ(device.SaidLines(), expected);
     EXPECT_EQ(device.reads, 0);
@@ -87,7 +89,7 @@ TEST_F(LineSaveTest, CtrlCDuringTheSaveEndsTheProgram) {
     try {
         SaveInLineMode(console, env, record);
         ADD_FAILURE() << "no end";
-    } catch (const LineEndRequested& end) {
+    } catch (const EndRequested& end) {
         EXPECT_EQ(end.signal, SIGINT);
     }
     EXPECT_EQ(console.CurrentCtrlCMode(), CtrlCMode::InterruptsScreens) << "given back as it was";

@@ -68,7 +68,7 @@ TEST(NumberedMenu, EachAnswerChoosesAsTheFullScreenMenuWould) {
         {"Enter takes the highlighted item", {""}, 3, 3, 1},
         {"q goes back", {"q"}, 2, 0, 1},
         {"Esc goes back", {"\x1b"}, 2, 0, 1},
-        {"a cursor key's sequence goes back as Esc", {"\x1b[A"}, 2, 0, 1},
+        {"a cursor key is a key, no answer: Enter's item", {"\x1b[A"}, 2, 2, 1},
         {"the Exit item's hot key", {"x"}, 1, 4, 1},
         {"a number out of range, then a good one", {"5", "4"}, 1, 4, 2},
         {"zero", {"0", "1"}, 1, 1, 2},
@@ -117,12 +117,12 @@ TEST(NumberedMenu, CtrlCAndTheEndOfInputEndTheQuestion) {
         test::ScriptedLines device;
         device.Interrupt();
         LineConsole console(device);
-        EXPECT_THROW(RunNumberedMenu(console, "Main Menu", MainMenuItems(), 1), LineInterrupted);
+        EXPECT_THROW(RunNumberedMenu(console, "Main Menu", MainMenuItems(), 1), Interrupted);
     }
     {
         test::ScriptedLines device;
         LineConsole console(device);
-        EXPECT_THROW(RunNumberedMenu(console, "Main Menu", MainMenuItems(), 1), LineClosed);
+        EXPECT_THROW(RunNumberedMenu(console, "Main Menu", MainMenuItems(), 1), Disconnected);
     }
     {
         test::ScriptedLines device;
@@ -131,7 +131,7 @@ TEST(NumberedMenu, CtrlCAndTheEndOfInputEndTheQuestion) {
         try {
             RunNumberedMenu(console, "Main Menu", MainMenuItems(), 1);
             ADD_FAILURE() << "no end";
-        } catch (const LineEndRequested& end) {
+        } catch (const EndRequested& end) {
             EXPECT_EQ(end.signal, SIGHUP);
         }
     }

@@ -17,25 +17,40 @@ public:
         for (const std::string& line : lines) Line(line);
     }
 
-    void Line(std::string text) { events.push_back(LineEvent::Line(std::move(text))); }
-    void Interrupt() { events.push_back(LineEvent::Interrupt()); }
-    void End(int signal) { events.push_back(LineEvent::End(signal)); }
-    void Resume() { events.push_back(LineEvent::Resumed()); }
+    // A line as typed: its bytes are keys, edited by the question's rule.
+    void Line(std::string text) { script.push_back({Kind::Line, std::move(text), 0}); }
+    void Interrupt() { script.push_back({Kind::Interrupt, {}, 0}); }
+    void End(int signal) { script.push_back({Kind::End, {}, signal}); }
 
-    // When the script has run out, the input has ended. A line is shown as a
-    // terminal echoes it, when the device echoes.
-    LineEvent ReadLine() override {
+    // When the script has run out, the input has ended. The question is
+    // shown, then the line as a terminal echoes it when the device echoes.
+    LineEvent ReadLine(const LineRequest& request) override {
         ++reads;
-        if (events.empty()) return LineEvent::Closed();
-        LineEvent e = std::move(events.front());
-        events.pop_front();
-        if (echoes && e.type == LineEvent::Type::Line) said += e.text + "\n";
-        return e;
+        said += request.prompt;
+        if (script.empty()) return LineEvent::Closed();
+        const Scripted next = std::move(script.front());
+        script.pop_front();
+        switch (next.kind) {
+            case Kind::Line: {
+                LineEvent e = EditedLine(next.text, false, KeyDecoder::Charset::Cp437, request);
+                if (echoes) said += (e.escaped ? std::string("\x1b") : e.text) + "\n";
+                return e;
+            }
+            case Kind::Interrupt:
+                if (echoes) said += "\n";
+                return LineEvent::Interrupt();
+            case Kind::End:
+                if (echoes) said += "\n";
+                return LineEvent::End(next.signal);
+        }
+        return LineEvent::Closed();
     }
     void Print(std::string_view cp437) override { said += cp437; }
     void EndLine() override { said += '\n'; }
     int Rows() override { return rows; }
     bool EchoesInput() const override { return echoes; }
+    void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode; }
 
     // The lines said, the last one even when it has no line end yet.
     std::vector<std::string> SaidLines() const {
@@ -54,11 +69,18 @@ public:
     }
     bool Said(std::string_view text) const { return said.find(text) != std::string::npos; }
 
-    std::deque<LineEvent> events;
+    enum class Kind { Line, Interrupt, End };
+    struct Scripted {
+        Kind kind;
+        std::string text;
+        int signal;
+    };
+    std::deque<Scripted> script;
     std::string said;
     int rows = 0;
     bool echoes = true;  // as a terminal does; false: as from a pipe
     int reads = 0;
+    CtrlCMode ctrlCMode = CtrlCMode::InterruptsScreens;
 };
 
 }  // namespace tv::test

@@ -98,6 +98,19 @@ TEST_F(ApplicationFilesTest, ArchiversAreLookedForInTheirOrder) {
     }
 }
 
+// An id in lower case (a hand-edited TANVERON.CFG) names the application file
+// and the archive alike, both in capitals.
+TEST_F(ApplicationFilesTest, LowerCaseIdNamesBothFilesInCapitals) {
+    test::WriteRecordingProgram(Bin() / "arj", "arj", Log());
+    record.qwkId = "v23";
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.appFileName, "V23.APP");
+    ASSERT_TRUE(outcome.archiver.has_value());
+    EXPECT_EQ(outcome.archiver->archiveName, "V23.ARJ");
+    EXPECT_EQ(ReadFile(Log()), "arj m V23.ARJ V23.APP\n");
+    EXPECT_EQ(ReadFile(folder.Path() / "V23.APP"), Config());
+}
+
 // Without PATH both searches say so; the copy needs none, and the PKZIP that
 // comes with the program packs where there is one.
 TEST_F(ApplicationFilesTest, OutcomeTellsWhatWasMadeAndWhatEachStepPrinted) {
@@ -181,7 +194,8 @@ TEST_F(ApplicationFilesTest, UnwritableConfigFileStopsTheSaveBeforeAnythingElse)
 TEST_F(ApplicationFilesTest, RefusedIdSaysWhyAndRunsNothing) {
     const std::pair<const char*, PacketIdCheck> cases[] = {
         {"", {PacketIdProblem::NoAnswer}},          {"ABCDEFGHI", {PacketIdProblem::TooLong}},
-        {"A|B", {PacketIdProblem::Character, '|'}}, {"-X", {PacketIdProblem::Option, '-'}},
+        {"A|B", {PacketIdProblem::Character, '|'}}, {"\x9A" "1", {PacketIdProblem::NotAscii, '\x9A'}},
+        {"-X", {PacketIdProblem::Option, '-'}},
         {"@X", {PacketIdProblem::FileList, '@'}},   {"!X", {PacketIdProblem::FileList, '!'}},
         {"Com1", {PacketIdProblem::DeviceName}},
     };

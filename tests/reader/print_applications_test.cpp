@@ -18,6 +18,7 @@
 
 #include "platform/charset/cp437.h"
 #include "platform/os/process.h"
+#include "reader/application_source.h"
 #include "reader/archive_members.h"
 #include "reader/print_applications.h"
 #include "record/config_file.h"
@@ -307,7 +308,7 @@ TEST_F(PrintApplicationsTest, AnArchiveIsUnpackedOutsideTheWorkingFolderEvenWhen
     EXPECT_EQ(Listing(folder.Path()), before);
 }
 
-TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
+TEST_F(PrintApplicationsTest, ArjIsLookedForAlongThePathAsTheSaveLooksForIt) {
     fs::create_directories("bin/plain");
     fs::create_directories(folder.Path() / "good");
     const auto program = [](const fs::path& path, bool executable) {
@@ -318,14 +319,19 @@ TEST_F(PrintApplicationsTest, ArjIsLookedForInAbsoluteFoldersOfThePathOnly) {
     program("bin/arj", true);         // in a relative folder
     program("bin/plain/arj", false);  // not executable
     program(folder.Path() / "good" / "ARJ", true);
+    const std::string here = fs::current_path().string();
     const std::string good = (folder.Path() / "good").string(), plain = (folder.Path() / "bin/plain").string();
     const struct {
         std::string path;
         std::optional<std::string> found;
     } cases[] = {
-        {"", std::nullopt},
-        {":.:bin:" + plain, std::nullopt},
-        {".:" + plain + "::" + good, good + "/ARJ"},
+        {"/nonexistent", std::nullopt},
+        {"", here + "/arj"},  // an empty element is the working folder
+        {"/nonexistent::" + good, here + "/arj"},
+        {"./:" + good, here + "/arj"},
+        {"bin:" + good, here + "/bin/arj"},
+        {"../" + fs::current_path().filename().string() + "/bin", here + "/bin/arj"},
+        {plain + ":" + good, good + "/ARJ"},  // one that cannot be run is passed over
         {good, good + "/ARJ"},
     };
     for (const auto& c : cases) EXPECT_EQ(FindArj(c.path), c.found) << c.path;
@@ -489,6 +495,161 @@ TEST_F(PrintApplicationsTest, ArjRunsUnderItsBoundsAndLeavesNothingBehind) {
     }
     // clang-format on
     if (!haveArj) GTEST_SKIP() << "the real ARJ cases need " << kArj;
+}
+
+TEST_F(PrintApplicationsTest, TheJsonPrintedOneByOneIsTheArrayOfThemAll) {
+    const AppRecord a = SampleAnswers("RUSTY01"), b = SampleAnswers("SECOND");
+    folder.Write("A.APP", ApplicationBytes(a));
+    MakeZip("B.ZIP", {{"B.APP", ApplicationBytes(b)}});
+    const Printed printed = PrintAndRead({"A.APP", "B.ZIP"}, true, std::nullopt);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, ApplicationsAsJson({{"A.APP", std::nullopt, a}, {"B.ZIP", "B.APP", b}}));
+}
+
+// A CSV line split at its commas, quoted fields taken as they stand.
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line.substr(0, line.size() - 2)) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+TEST(ApplicationAsCsvTest, TheJsonsKeysAndValuesWithTheUnansweredNamedLast) {
+    AppRecord r = SampleAnswers("RUSTY01");
+    r.streetAddress = "1 Main St, Apt \"B\"";
+    r.features2 = "";
+    const NamedApplication application{"IN,BOX.ZIP", "RUSTY01.APP", r};
+    const auto json = nlohmann::ordered_json::parse(ApplicationsAsJson({application}))[0];
+    std::vector<std::string> keys, values, unanswered;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+        values.push_back(value.is_null() ? "" : std::string(value));
+        if (value.is_null() && key != "file") unanswered.push_back(key);
+    }
+    std::string named;
+    for (const std::string& key : unanswered) named += (named.empty() ? "" : " ") + key;
+    keys.push_back("unanswered");
+    values.push_back(named);
+
+    const std::string header = CsvHeader(), row = ApplicationAsCsv(application);
+    ASSERT_TRUE(header.ends_with("\r\n") && row.ends_with("\r\n"));
+    EXPECT_EQ(CsvFields(header), keys);
+    // A field with a comma or a quote is quoted, its quotes doubled.
+    values[1] = "\"IN,BOX.ZIP\"";
+    values[4] = "\"1 Main St, Apt \"\"B\"\"\"";
+    EXPECT_EQ(CsvFields(row), values) << row;
+    EXPECT_EQ(json["features2"], "");
+    EXPECT_EQ(named.find("features2"), std::string::npos) << "an empty answer is not named as unanswered";
+    EXPECT_NE(named.find("state"), std::string::npos);
+}
+
+// The check on a handful of files: what each check finds, and what it lets be.
+TEST_F(PrintApplicationsTest, TheCheckFindsWhatWouldBeSentBackAndNothingElse) {
+    const auto answered = [](const std::string& id) {
+        AppRecord r = SampleAnswers(id);
+        for (const RecordField& answer : Answers())
+            if (IsUnanswered(r, answer)) r.*answer.member = "x";
+        return r;
+    };
+    AppRecord unanswered = answered("NOPHONE1");
+    LoadDefaults(unanswered);
+    unanswered.sysopName = "Jane";
+    AppRecord blankId = answered("X"), longId = answered("WAYTOOLONGID"), changed = answered("TWICE");
+    blankId.qwkId = "   ";
+    changed.city = "Elsewhere";
+    MakeZip("GOOD1.ZIP", {{"GOOD1.APP", ApplicationBytes(answered("GOOD1"))}});
+    MakeZip("good2.zip", {{"GOOD2.APP", ApplicationBytes(answered("GOOD2"))}});
+    folder.Write("ANYNAME.APP", ApplicationBytes(answered("GOOD3")));
+    folder.Write("MASKS.APP", ApplicationBytes(unanswered));
+    folder.Write("MASKS2.APP", ApplicationBytes(unanswered));
+    folder.Write("BLANK.APP", ApplicationBytes(blankId));
+    folder.Write("LONG.APP", ApplicationBytes(longId));
+    MakeZip("SAME.ZIP", {{"SAME.APP", ApplicationBytes(answered("SAME"))}});
+    MakeZip("SAME2.ZIP", {{"SAME.APP", ApplicationBytes(answered("SAME"))}});
+    folder.Write("TWICE.APP", ApplicationBytes(answered("TWICE")));
+    folder.Write("TWICE2.APP", ApplicationBytes(changed));
+    folder.Write("LETTER.TXT", "not an application\r\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::vector<std::string> lines;  // what is printed, the totals last
+        int status;
+        // clang-format off
+    } cases[] = {
+        {"good ones, an archive's name in any case, an application file of any name",
+         {"GOOD1.ZIP", "good2.zip", "ANYNAME.APP"}, {"3 applications checked: all pass"}, 0},
+        {"questions never answered, the packet id among them: said once, and no id to compare",
+         {"MASKS.APP", "MASKS2.APP"},
+         {"MASKS.APP: not answered: SysOp's Street Address, SysOp's City of Residence, SysOp's State of Residence, "
+          "SysOp's ZIP Code, SysOp's Voice Phone Number, SysOp's Date of Birth, BBS's Name, BBS's Phone Number, "
+          "BBS's Highest Modem speed, BBS's Verification Process, BBS's Access Requirements, "
+          "Your BBS's .QWK packet ID, BBS's 'Online Since' Date, Your BBS's Number of Users, Requested HUB System, "
+          "Features 1, Features 2",
+          "MASKS2.APP: not answered: SysOp's Street Address, SysOp's City of Residence, SysOp's State of Residence, "
+          "SysOp's ZIP Code, SysOp's Voice Phone Number, SysOp's Date of Birth, BBS's Name, BBS's Phone Number, "
+          "BBS's Highest Modem speed, BBS's Verification Process, BBS's Access Requirements, "
+          "Your BBS's .QWK packet ID, BBS's 'Online Since' Date, Your BBS's Number of Users, Requested HUB System, "
+          "Features 1, Features 2",
+          "2 applications checked: 2 would be sent back"}, 1},
+        {"ids the save refuses, with its reasons",
+         {"BLANK.APP", "LONG.APP"},
+         {"BLANK.APP: the save would refuse the .QWK packet ID: packet ID has not been answered. Please give it 1 to "
+          "8 letters or digits in the System Information form and save again.",
+          "LONG.APP: the save would refuse the .QWK packet ID: packet ID is longer than the 8 characters of a DOS "
+          "file name. Please change it in the System Information form and save again.",
+          "2 applications checked: 2 would be sent back"}, 1},
+        {"an id twice, the copies the same",
+         {"SAME.ZIP", "SAME2.ZIP"},
+         {"SAME2.ZIP: named other than the packet ID of the application in it, SAME",
+          "packet ID SAME: 2 applications, identical", "  SAME.ZIP:SAME.APP", "  SAME2.ZIP:SAME.APP",
+          "2 applications checked: 2 would be sent back"}, 1},
+        {"an id twice, the copies different; one file named twice",
+         {"TWICE.APP", "TWICE2.APP", "GOOD1.ZIP", "GOOD1.ZIP"},
+         {"packet ID TWICE: 2 applications, differing in SysOp's City of Residence", "  TWICE.APP", "  TWICE2.APP",
+          "packet ID GOOD1: 2 applications, identical", "  GOOD1.ZIP:GOOD1.APP", "  GOOD1.ZIP:GOOD1.APP",
+          "4 applications checked: 4 would be sent back"}, 1},
+        {"a file that is no application", {"LETTER.TXT", "GOOD1.ZIP"}, {"1 application checked: all pass"}, 1},
+        {"no file", {}, {}, 2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Printed printed = test::CheckAndRead(c.files, false, std::nullopt);
+        EXPECT_EQ(printed.status, c.status) << printed.err;
+        EXPECT_EQ(Lines(printed.out), c.lines);
+        // A line on standard error for the letter, or for the missing files.
+        const auto letters = std::count(c.files.begin(), c.files.end(), "LETTER.TXT");
+        EXPECT_EQ(Lines(printed.err).size(), c.files.empty() ? 1u : static_cast<std::size_t>(letters)) << printed.err;
+        const Printed json = test::CheckAndRead(c.files, true, std::nullopt);
+        EXPECT_EQ(json.status, c.status);
+        if (c.status == 2) continue;
+        const auto report = nlohmann::json::parse(json.out);
+        std::size_t findings = 0;  // lines of the text that start a finding
+        for (const std::string& line : c.lines) findings += !line.starts_with("  ");
+        EXPECT_EQ(report.at("findings").size(), findings - 1) << json.out;
+    }
+}
+
+TEST_F(PrintApplicationsTest, ArjIsLookedForOnceARun) {
+    if (!fs::exists(kArj)) GTEST_SKIP() << "needs " << kArj;
+    MakeArj("ONE.ARJ", {{"RUSTY01.APP", ApplicationBytes(SampleAnswers("RUSTY01"))}});
+    // A folder ahead of arj's on PATH that has no arj when the first archive
+    // comes, and one that cannot unpack anything by the second.
+    const fs::path later = folder.Path() / "later";
+    ApplicationSource source(stderr, later.string() + ":" + fs::path(kArj).parent_path().string(), {});
+    std::vector<std::string> read;
+    const auto take = [&read](const NamedApplication& application) { read.push_back(PrintedName(application)); };
+    EXPECT_EQ(source.Read("ONE.ARJ", take), 1u);
+    fs::create_directory(later);
+    std::ofstream(later / "arj") << "#!/bin/sh\nexit 2\n";
+    fs::permissions(later / "arj", fs::perms::owner_all);
+    EXPECT_EQ(source.Read("ONE.ARJ", take), 1u);
+    EXPECT_EQ(read, (std::vector<std::string>{"ONE.ARJ:RUSTY01.APP", "ONE.ARJ:RUSTY01.APP"}));
+    EXPECT_FALSE(source.Failed());
 }
 
 }  // namespace

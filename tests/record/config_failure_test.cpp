@@ -77,13 +77,25 @@ TEST_F(ConfigFailureTest, FailedSavesLeaveTheOldFileAsItWas) {
         std::function<void()> arrange;  // in the parent, before the save
         std::function<void()> limit;    // in the child, before the save
     } cases[] = {
-        {"read-only folder", true,
+        {"read-only folder and file", true,
+         [&] {
+             fs::permissions("TANVERON.CFG", fs::perms::owner_read | fs::perms::others_read);
+             fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         },
+         [] {}},
+        // A file that may be written in a folder that takes no new file is
+        // rewritten in place only behind a copy of its old answers.
+        {"read-only folder, writable file, nowhere to keep the old answers", true,
          [&] {
              fs::permissions("TANVERON.CFG", fs::perms::all);
              fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                              fs::perm_options::remove);
          },
-         [] {}},
+         [] {
+             ::setenv("XDG_STATE_HOME", "/nonexistent/state", 1);
+             ::setenv("HOME", "/nonexistent", 1);
+         }},
         {"read-only file in a writable folder", true,
          [&] {
              fs::permissions(folder.Path(), fs::perms::all);
@@ -121,6 +133,46 @@ TEST_F(ConfigFailureTest, FailedSavesLeaveTheOldFileAsItWas) {
         fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
         fs::permissions("TANVERON.CFG", fs::perms::owner_read | fs::perms::owner_write);
     }
+}
+
+// A writable TANVERON.CFG in a folder that takes no new file is rewritten in
+// place: the same file (a hard link to it gets the new answers too), nothing
+// new in the folder, and the copy of the old answers gone once it is written.
+TEST_F(ConfigFailureTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {
+    const fs::path state = folder.Path() / "state";
+    fs::create_directory(state);
+    fs::permissions(state, fs::perms::all);
+    folder.Write("TANVERON.CFG", oldFile);
+    fs::permissions("TANVERON.CFG", fs::perms::all);
+    fs::create_hard_link("TANVERON.CFG", "LINKED.CFG");
+    const auto inode = fs::hard_link_count("TANVERON.CFG");
+    fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto entriesBefore = test::FolderEntries(folder.Path());
+    struct stat before {};
+    ::stat("TANVERON.CFG", &before);
+    EXPECT_EQ(InChild(true,
+                      [&] {
+                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+                          AppRecord record;
+                          LoadDefaults(record);
+                          record.sysopName = "New Name";
+                          if (!WriteConfig(record)) return std::string("not saved");
+                          AppRecord read;
+                          if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name")
+                              return std::string("not read back");
+                          return std::string();
+                      }),
+              "");
+    fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
+    struct stat after {};
+    ::stat("TANVERON.CFG", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+    EXPECT_EQ(fs::hard_link_count("TANVERON.CFG"), inode);
+    EXPECT_NE(folder.Read("TANVERON.CFG"), oldFile);
+    EXPECT_EQ(folder.Read("LINKED.CFG"), folder.Read("TANVERON.CFG"));
+    EXPECT_EQ(test::FolderEntries(folder.Path()), entriesBefore);
+    EXPECT_TRUE(fs::is_empty(state / "tanveron")) << "the copy of the old answers is gone";
 }
 
 }  // namespace

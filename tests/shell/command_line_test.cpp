@@ -96,6 +96,12 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         {{"--dry-run"}, "tanveron: --dry-run goes with --save\n"},
         {{"--line", "--save", "a.json"}, "tanveron: --save and --line cannot be combined\n"},
         {{"--print", "--dry-run", "X.ZIP"}, "tanveron: --dry-run goes with --save\n"},
+        {{"--check"}, "tanveron: --check needs at least one file\n"},
+        {{"--check", "--print", "X.ZIP"}, "tanveron: --check and --print cannot be combined\n"},
+        {{"--check", "--csv", "X.ZIP"}, "tanveron: --csv goes with --print, not --check\n"},
+        {{"--json", "--csv", "X.ZIP"}, "tanveron: --json and --csv cannot be combined\n"},
+        {{"--save", "a.json", "--check", "X.ZIP"}, "tanveron: --save and --check cannot be combined\n"},
+        {{"--csv", "--save", "a.json"}, "tanveron: --save and --print cannot be combined\n"},
         {{"--print", "--line", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
         {{"--line", "--json", "X.ZIP"}, "tanveron: --print and --line cannot be combined\n"},
     };
@@ -104,7 +110,8 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
         EXPECT_EQ(o.status, kExitUsage) << c.problem;
         EXPECT_EQ(o.out, "") << c.problem;
         EXPECT_EQ(o.err, std::string(c.problem) +
-                             "Usage: tanveron [-C DIR] [--line] | --print [--json] FILE...\n"
+                             "Usage: tanveron [-C DIR] [--line] | --print [--json | --csv] FILE...\n"
+                             "       | --check [--json] FILE...\n"
                              "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                              "Try 'tanveron --help' for more information.\n");
     }
@@ -116,6 +123,7 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         std::string directory;
         bool print, json;
         std::vector<std::string> files;
+        bool check = false, csv = false;
     } cases[] = {
         {{"-C", "/srv/bbs"}, "/srv/bbs", false, false, {}},
         {{"-C/srv/bbs"}, "/srv/bbs", false, false, {}},
@@ -128,6 +136,10 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         {{"--pr", "--", "--odd.APP"}, "", true, false, {"--odd.APP"}},
         {{"-C", "in", "--print", "X.CFG"}, "in", true, false, {"X.CFG"}},
         {{"A.ZIP", "--print", "B.APP", "--json"}, "", true, true, {"A.ZIP", "B.APP"}},
+        {{"--check", "A.ZIP", "B.ARJ"}, "", false, false, {"A.ZIP", "B.ARJ"}, true},
+        {{"--json", "--check", "A.ZIP"}, "", false, true, {"A.ZIP"}, true},
+        {{"--csv", "A.ZIP"}, "", true, false, {"A.ZIP"}, false, true},
+        {{"--print", "--csv", "A.ZIP"}, "", true, false, {"A.ZIP"}, false, true},
     };
     for (const auto& c : cases) {
         const Outcome o = Read(c.args);
@@ -136,6 +148,8 @@ TEST(CommandLineTest, FolderAndPrintOptions) {
         EXPECT_EQ(o.line.directory, c.directory) << what;
         EXPECT_EQ(o.line.print, c.print) << what;
         EXPECT_EQ(o.line.json, c.json) << what;
+        EXPECT_EQ(o.line.check, c.check) << what;
+        EXPECT_EQ(o.line.csv, c.csv) << what;
         EXPECT_EQ(o.line.files, c.files) << what;
         EXPECT_EQ(o.line.lineMode, c.args.front() == "--line") << what;
     }

@@ -29,11 +29,7 @@ struct Outcome {
 Outcome RunWith(test::TestApp& t, const Keys& keys) {
     for (std::uint16_t k : keys.codes) t.input.Key(k);
     Outcome run;
-    try {
-        run.returned = t.RunScreen([&] { RunProgram(t.ui); });
-    } catch (const EndRequested& end) {
-        run.endSignal = end.signal;
-    }
+    run.returned = t.RunScreen([&] { run.endSignal = RunFullScreenProgram(t.ui).endSignal; }) && run.endSignal == 0;
     return run;
 }
 

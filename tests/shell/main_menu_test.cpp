@@ -201,14 +201,16 @@ TEST(MainMenuProgram, UnreadableConfigurationIsSaidAndTheDefaultsKept) {
     test::ScratchFolder folder;
     ASSERT_EQ(::mkfifo("tanveron.cfg", 0666), 0);  // found by name, but no file to read
     ShellApp t;
-    LoadRecord(t.ui, t.record);
+    const std::uint64_t start = t.clock.now;
+    FullScreenFrontEnd frontEnd(t.ui);
+    LoadRecord(frontEnd, t.record);
     AppRecord defaults;
     LoadDefaults(defaults);
     EXPECT_EQ(t.record, defaults);
     const std::string message = "Error reading TANVERON.CFG - Restoring default values.";
     EXPECT_EQ(t.Text(16, 12, static_cast<int>(message.size())), message);
     EXPECT_EQ(t.Attr(16, 12), Attr(12, 0));
-    EXPECT_EQ(t.clock.slept, TicksToMs(55)) << "a pause after the message";
+    EXPECT_EQ(t.clock.now - start, TicksToMs(55)) << "a pause after the message";
 }
 
 TEST(MainMenuProgram, ReadableConfigurationIsLoadedWithoutAWord) {
@@ -218,7 +220,8 @@ TEST(MainMenuProgram, ReadableConfigurationIsLoadedWithoutAWord) {
     file += "Jo Sysop\r\n";
     folder.Write("TANVERON.CFG", file);
     ShellApp t;
-    LoadRecord(t.ui, t.record);
+    FullScreenFrontEnd frontEnd(t.ui);
+    LoadRecord(frontEnd, t.record);
     EXPECT_EQ(t.record.sysopName, "Jo Sysop");
     EXPECT_EQ(t.record.features2, "") << "missing lines read as empty";
     EXPECT_EQ(test::GridOf(t.ui.screen), CellGrid{});
@@ -233,7 +236,7 @@ TEST(MainMenuProgram, EscAtTheMainMenuLeadsToTheExitQuestion) {
         test::TestApp t;
         t.display.size.rows = rows;
         t.input.Key(keys::kEscape);
-        EXPECT_FALSE(t.RunScreen([&] { RunProgram(t.ui); }));  // waiting for the answer
+        EXPECT_FALSE(t.RunScreen([&] { RunFullScreenProgram(t.ui); }));  // waiting for the answer
         std::string row15;
         for (int c = 1; c <= kColumns; ++c) row15.push_back(static_cast<char>(t.display.shown.At(c, 15).ch));
         EXPECT_NE(row15.find("Save information to TANVERON.CFG? "), std::string::npos) << row15;
@@ -249,14 +252,14 @@ TEST(MainMenuProgram, ResizeBetween24And25RowsAtTheMainMenu) {
     test::TestApp t;
     t.display.size.rows = kLeastRows;
     t.input.Resize(kRows);
-    EXPECT_FALSE(t.RunScreen([&] { RunProgram(t.ui); }));
+    EXPECT_FALSE(t.RunScreen([&] { RunFullScreenProgram(t.ui); }));
     const CellGrid tall = t.display.shown;
     EXPECT_EQ(tall.rows, kRows);
     for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(tall.At(c, kRows), (Cell{' ', Attr(0, 7)})) << "column " << c;
 
     test::TestApp shrunk;
     shrunk.input.Resize(kLeastRows);
-    EXPECT_FALSE(shrunk.RunScreen([&] { RunProgram(shrunk.ui); }));
+    EXPECT_FALSE(shrunk.RunScreen([&] { RunFullScreenProgram(shrunk.ui); }));
     CellGrid expected = tall;
     expected.rows = kLeastRows;
     EXPECT_EQ(shrunk.display.shown, expected);
@@ -279,25 +282,25 @@ TEST(MainMenuProgram, FailedSaveAtTheExitGoesBackToTheMainMenuOnExit) {
     // The main menu as the program shows it with the highlight moved to Exit.
     test::TestApp onExit;
     onExit.input.Key(keys::kEnd);
-    EXPECT_FALSE(onExit.RunScreen([&] { RunProgram(onExit.ui); }));
+    EXPECT_FALSE(onExit.RunScreen([&] { RunFullScreenProgram(onExit.ui); }));
 
     test::TestApp back;
     failedSave(back);
-    EXPECT_FALSE(back.RunScreen([&] { RunProgram(back.ui); }));
+    EXPECT_FALSE(back.RunScreen([&] { RunFullScreenProgram(back.ui); }));
     EXPECT_TRUE(back.Grid().cells == onExit.Grid().cells) << back.Dump();
     EXPECT_EQ(folder.Read("TANVERON.CFG"), "old\r\n");
 
     test::TestApp kept;
     failedSave(kept);
     kept.input.Type("go");
-    EXPECT_FALSE(kept.RunScreen([&] { RunProgram(kept.ui); }));
+    EXPECT_FALSE(kept.RunScreen([&] { RunFullScreenProgram(kept.ui); }));
     EXPECT_NE(kept.Row(8).find("Jo Sysop"), std::string::npos) << kept.Dump();
 
     test::TestApp leaving;
     failedSave(leaving);
     leaving.input.Key(keys::kEnter);  // Exit, highlighted
     leaving.input.Type("n");
-    EXPECT_TRUE(leaving.RunScreen([&] { RunProgram(leaving.ui); }));
+    EXPECT_TRUE(leaving.RunScreen([&] { RunFullScreenProgram(leaving.ui); }));
     EXPECT_EQ(folder.Read("TANVERON.CFG"), "old\r\n");
 }
 

@@ -1,5 +1,7 @@
 // A display for tests: it keeps the last grid it was given.
 #pragma once
+#include <functional>
+
 #include "platform/term/display.h"
 
 namespace tv {
@@ -7,7 +9,11 @@ namespace tv {
 // clang-format off
 class HeadlessDisplay : public Display {
 public:
-    void Present(const CellGrid& grid) override { shown = grid; ++presents; }
+    void Present(const CellGrid& grid) override {
+        shown = grid;
+        ++presents;
+        if (onPresent) onPresent(grid);
+    }
     void Bell() override { ++bells; }
     bool Monochrome() const override { return monochrome; }
     Geometry Size() const override { return size; }
@@ -17,6 +23,7 @@ public:
     int bells = 0;
     bool monochrome = false;
     Geometry size{};
+    std::function<void(const CellGrid&)> onPresent;  // told of every grid shown
 };
 // clang-format on
 

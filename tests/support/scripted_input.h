@@ -1,6 +1,7 @@
 // Input for tests: a script of events, with time passing on a fake clock
 // while the program waits with a timeout.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,6 +38,18 @@ public:
         clock_.Advance(static_cast<std::uint64_t>(timeoutMs));
         return std::nullopt;
     }
+    // The next scripted event, when it is a Resize, an Interrupt or an End;
+    // otherwise the time passes.
+    std::optional<InputEvent> PollSignalled(int timeoutMs) override {
+        if (!events.empty()) {
+            const InputEvent::Type type = events.front().type;
+            if (type == InputEvent::Type::Resize || type == InputEvent::Type::Interrupt ||
+                type == InputEvent::Type::End)
+                return Poll(0);
+        }
+        clock_.Advance(static_cast<std::uint64_t>(std::max(timeoutMs, 0)));
+        return std::nullopt;
+    }
     // The next scripted event, when it is an Interrupt or an End.
     std::optional<InputEvent> TakeUrgent() override {
         if (events.empty()) return std::nullopt;
@@ -63,6 +76,7 @@ public:
         return cancel;
     }
     void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
+    CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode; }
 
     void Key(std::uint16_t code) { events.push_back(InputEvent::Key(code)); }
     void Type(const char* text) {

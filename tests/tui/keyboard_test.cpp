@@ -126,6 +126,39 @@ TEST_F(KeyboardTest, WaitForKeyEndsAtOnceOnAKeyAndDiscardsIt) {
     EXPECT_EQ(KeyName(kb.ReadKey()), KeyName(kSentinel));
 }
 
+// A timed pause lasts its ticks, shows the screen at once in a new size when
+// the terminal is resized, and reads no key; Ctrl+C and a request to end cut
+// it short and reach the next reader.
+TEST_F(KeyboardTest, DelayFollowsAResizeAtOnceAndReadsNoKey) {
+    t.StartWithRows(25);
+    std::vector<std::pair<std::uint64_t, int>> sizes;  // (time, rows) of every change of the frame's height
+    t.display.onPresent = [&](const CellGrid& grid) {
+        if (sizes.empty() || sizes.back().second != grid.rows) sizes.emplace_back(t.clock.now, grid.rows);
+    };
+    const std::uint64_t start = t.clock.now;
+    t.input.Resize(24);
+    t.input.Resize(25);
+    t.input.Key('y');
+    t.input.Key(kSentinel);
+    kb.Delay(55);
+    EXPECT_NEAR(static_cast<double>(t.clock.now - start), 3022.0, 1.0);
+    const std::vector<std::pair<std::uint64_t, int>> atOnce = {{start, 25}, {start, 24}, {start, 25}};
+    EXPECT_EQ(sizes, atOnce) << "each new size shown before any time passes";
+    EXPECT_EQ(KeyNames(Read(2)), KeyNames({'y', kSentinel})) << "the keys wait for the next reader";
+
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "request to end" : "Ctrl+C");
+        const std::uint64_t before = t.clock.now;
+        end ? t.input.End(15) : t.input.Interrupt();
+        t.input.Key('n');
+        kb.Delay(55);
+        EXPECT_EQ(t.clock.now, before) << "cut short";
+        if (end) EXPECT_THROW(kb.ReadKey(), EndRequested);
+        else EXPECT_THROW(kb.ReadKey(), Interrupted);
+        EXPECT_EQ(kb.ReadKey(), 'n') << "the key typed after it is kept";
+    }
+}
+
 TEST_F(KeyboardTest, FlushKeysKeepsTheLastDiscardedKey) {
     t.input.Key('x');
     ASSERT_TRUE(kb.KeyAvailable());

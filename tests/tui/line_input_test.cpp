@@ -34,7 +34,7 @@ protected:
             int row = kStartRow) {
         for (std::uint16_t c : keys.codes) t.input.Key(c);
         s.Locate(column, row);
-        return InputLine(s, t.ui.keyboard, target, maximum);
+        return InputLine(s, t.ui.keyboard, target, {.limit = static_cast<std::size_t>(maximum)});
     }
 };
 

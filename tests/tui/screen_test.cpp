@@ -313,13 +313,5 @@ TEST_F(ScreenTest, SaveAndRestoreNest) {
     EXPECT_EQ(s.CursorColumn(), 9);  // the cursor stays where the drawing left it
 }
 
-TEST_F(ScreenTest, DelayWaitsOnTheClockAndShowsTheScreen) {
-    const auto start = t.clock.now;
-    const int presents = t.display.presents;
-    s.Delay(55);
-    EXPECT_NEAR(static_cast<double>(t.clock.now - start), 3022.0, 1.0);
-    EXPECT_GT(t.display.presents, presents);
-}
-
 }  // namespace
 }  // namespace tv

@@ -11,7 +11,7 @@ Whether a process still runs is read from /proc by harness.proc.
 """
 # The names the drills import.
 from ..proc import running
-from .config_file import READ_ERROR, cfg_bytes, field_lines, read_lines, sample_fields, saved_answer
+from .config_file import READ_ERROR, cfg_bytes, field_lines, held_answer, read_lines, sample_fields, saved_answer
 from .folders import fake_program, folder_state, kill_if_running, read
 from .mounts import PrivateMounts
 from .saving import (NOT_MADE, WRITE_ERROR, back_as_before, highlight_save, leave_without_saving, open_form_menu,

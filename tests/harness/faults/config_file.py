@@ -47,3 +47,9 @@ def read_lines(data, count=layout.LINES):
         pos = len(data) if not ends else min(end + (2 if data[end:end + 1] == b"\r" else 1), len(data))
         lines.append(line.split(b"\0")[0][:layout.LINE_MAX])
     return lines
+
+
+def held_answer(line):
+    """A field's line as an answer holds it: ESC, which would begin a control
+    sequence where the file is shown, left out."""
+    return line.replace(b"\x1b", b"")

@@ -45,7 +45,7 @@ TEST(InstallLayout, ARunningProgramFindsItsOwnFolder) {
     if (!fs::is_symlink("/proc/self/exe")) GTEST_SKIP() << "no /proc here: the configured folder stands in";
     const ProgramPlace place = RunningProgramPlace();
     EXPECT_FALSE(place.configured);
-    EXPECT_TRUE(fs::exists(fs::path(place.folder) / "test_platform")) << place.folder;
+    EXPECT_TRUE(fs::exists(fs::path(place.folder) / fs::read_symlink("/proc/self/exe").filename())) << place.folder;
     EXPECT_EQ(RunningProgramFolder(), place.folder);
 }
 

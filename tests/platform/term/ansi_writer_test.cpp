@@ -27,10 +27,14 @@ constexpr const char* kMonochrome[8] = {
     "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR",
     "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR", "rrrrrrrrRRRRRRRR",
 };
+// With the VGA palette: its colours, and the 256-colour index nearest to each.
+constexpr int kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                          0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int kVgaIndex[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
 struct Shown {
     char32_t ch = ' ';
-    int fg = -1, bg = -1;  // ANSI index, -1 the default colour
+    int fg = -1, bg = -1;  // ANSI index, kDirectColour + 0xRRGGBB, -1 the default colour
     bool bold = false, underline = false, blink = false, reverse = false;
     bool operator==(const Shown&) const = default;
 };
@@ -64,6 +68,14 @@ Shown Expected(const Cell& cell, OutputProfile profile) {
     case OutputProfile::Colours::Sixteen:
         s.fg = kSixteenColourIndex[fg];
         s.bg = kSixteenColourIndex[bg];
+        break;
+    case OutputProfile::Colours::VgaIndexed:
+        s.fg = kVgaIndex[fg];
+        s.bg = kVgaIndex[bg];
+        break;
+    case OutputProfile::Colours::VgaDirect:
+        s.fg = kDirectColour + kVga[fg];
+        s.bg = kDirectColour + kVga[bg];
         break;
     case OutputProfile::Colours::Eight:
         s.fg = kEightColourIndex[fg];
@@ -135,13 +147,17 @@ public:
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
         Shown s;
         s.ch = c.chars[0] == 0 ? U' ' : c.chars[0];
-        s.fg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) ? -1 : VTERM_COLOR_IS_INDEXED(&c.fg) ? c.fg.indexed.idx : -2;
-        s.bg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg) ? -1 : VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : -2;
+        s.fg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) ? -1 : ColourOf(c.fg);
+        s.bg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg) ? -1 : ColourOf(c.bg);
         s.bold = c.attrs.bold;
         s.underline = c.attrs.underline != 0;
         s.blink = c.attrs.blink;
         s.reverse = c.attrs.reverse;
         return s;
+    }
+    static int ColourOf(const VTermColor& colour) {
+        if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+        return kDirectColour + (colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue);
     }
     VTermPos Cursor() {
         VTermPos pos{};
@@ -160,7 +176,8 @@ private:
 // clang-format off
 std::string ProfileName(OutputProfile p) {
     const char* g = p.glyphs == OutputProfile::Glyphs::Utf8 ? "utf8" : p.glyphs == OutputProfile::Glyphs::Cp437 ? "cp437" : "ascii";
-    const char* c = p.colours == OutputProfile::Colours::Sixteen ? "16" : p.colours == OutputProfile::Colours::Eight ? "8" : "mono";
+    const char* c = p.colours == OutputProfile::Colours::Sixteen ? "16" : p.colours == OutputProfile::Colours::Eight ? "8"
+                  : p.colours == OutputProfile::Colours::VgaIndexed ? "vga256" : p.colours == OutputProfile::Colours::VgaDirect ? "vgadirect" : "mono";
     return std::string(g) + "/" + c;
 }
 // clang-format on
@@ -230,7 +247,7 @@ TEST(AnsiWriter, EmulatorShowsTheGridAfterRandomUpdatesInEveryProfile) {
     using G = OutputProfile::Glyphs;
     using C = OutputProfile::Colours;
     for (G glyphs : {G::Utf8, G::Cp437, G::Ascii}) {
-        for (C colours : {C::Sixteen, C::Eight, C::Mono}) {
+        for (C colours : {C::Sixteen, C::VgaIndexed, C::VgaDirect, C::Eight, C::Mono}) {
             OutputProfile profile{glyphs, colours};
             std::mt19937 rng(1234 + static_cast<unsigned>(glyphs) * 10 + static_cast<unsigned>(colours));
             Emulator emulator;
@@ -377,6 +394,36 @@ TEST(AnsiWriter, EachAttributeSendsItsWrittenOutColoursInEveryProfile) {
     }
 }
 // clang-format on
+
+// The VGA palette: the title (blue on cyan), the highlight bar (bright white
+// on green), the text colour and a blinking one, as cube indexes and as
+// direct colour.
+TEST(AnsiWriter, VgaPaletteSendsCubeIndexesOrDirectColour) {
+    const struct Case {
+        std::uint8_t attr;
+        const char* indexed;
+        const char* direct;
+    } cases[] = {
+        {0x31, "\x1b[38;5;19;48;5;37mx", "\x1b[38;2;0;0;170;48;2;0;170;170mx"},
+        {0x2F, "\x1b[38;5;231;48;5;34mx", "\x1b[38;2;255;255;255;48;2;0;170;0mx"},
+        {0x07, "\x1b[38;5;248;48;5;16mx", "\x1b[38;2;170;170;170;48;2;0;0;0mx"},
+        {0x86, "\x1b[5;38;5;130;48;5;16mx", "\x1b[5;38;2;170;85;0;48;2;0;0;0mx"},
+    };
+    const std::string start = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+    for (const Case& c : cases) {
+        CellGrid grid;
+        for (Cell& cell : grid.cells) cell = {'x', c.attr};
+        grid.cursorVisible = false;
+        for (const auto& [colours, expected] : {std::pair{OutputProfile::Colours::VgaIndexed, c.indexed},
+                                                std::pair{OutputProfile::Colours::VgaDirect, c.direct}}) {
+            const OutputProfile profile{OutputProfile::Glyphs::Utf8, colours};
+            SCOPED_TRACE(ProfileName(profile) + " attribute " + std::to_string(c.attr));
+            const std::string out = AnsiWriter(profile).Update(nullptr, grid);
+            ASSERT_EQ(out.substr(0, start.size()), start);
+            EXPECT_EQ(out.substr(start.size(), std::string_view(expected).size()), expected);
+        }
+    }
+}
 
 TEST(AnsiWriter, NothingChangedSendsNothing) {
     AnsiWriter writer({});

@@ -59,16 +59,44 @@ TEST(LineSplitter, ALongLineIsKeptUpToItsLimit) {
     EXPECT_EQ(lines[1], "next");
 }
 
-// clang-format off
-TEST(LineText, TypedTextComesInAsCp437) {
+// A line that came whole is the keys it holds, edited as they would be typed.
+TEST(LineText, ALineThatCameWholeIsTheKeysItHolds) {
     using Charset = KeyDecoder::Charset;
-    EXPECT_EQ(TypedToCp437("caf\xc3\xa9 \xe2\x96\x92", Charset::Utf8), "caf\x82 \xB1");
-    EXPECT_EQ(TypedToCp437("\xe2\x82\xac" "5", Charset::Utf8), "5") << "no CP437 form: dropped";
-    EXPECT_EQ(TypedToCp437("caf\xe9", Charset::Latin1), "caf\x82");
-    EXPECT_EQ(TypedToCp437("\xB1\x82", Charset::Cp437), "\xB1\x82");
-    EXPECT_EQ(TypedToCp437(std::string("a\0b", 3), Charset::Cp437), "ab");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Charset charset;
+        std::string text;
+        bool escaped = false;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"UTF-8", "caf\xc3\xa9 \xe2\x96\x92", Charset::Utf8, "caf\x82 \xB1"},
+        {"no CP437 form: dropped", "\xe2\x82\xac" "5", Charset::Utf8, "5"},
+        {"Latin-1", "caf\xe9", Charset::Latin1, "caf\x82"},
+        {"CP437", "\xB1\x82", Charset::Cp437, "\xB1\x82"},
+        {"NUL dropped", std::string("a\0b", 3), Charset::Cp437, "ab"},
+        {"Left erases", "abc\x1b[DY", Charset::Utf8, "abY"},
+        {"Backspace and DEL erase", "abc\b\x7f" "d", Charset::Utf8, "ad"},
+        {"other keys do nothing", "a\x1b[A\x1b[3~\x1bOHb", Charset::Utf8, "ab"},
+        {"Esc alone", "\x1b", Charset::Utf8, "", true},
+        {"Esc after text", "abc\x1b", Charset::Utf8, "", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const LineEvent e = EditedLine(c.bytes, false, c.charset, {});
+        EXPECT_EQ(e.text, c.text) << c.name;
+        EXPECT_EQ(e.escaped, c.escaped) << c.name;
+    }
 }
-// clang-format on
+
+TEST(LineText, ALineThatCameWholeTakesWhatTheRuleTakes) {
+    const auto noDigits = [](std::uint16_t key) { return key < '0' || key > '9'; };
+    const LineEvent e = EditedLine("a1b2c3d", false, KeyDecoder::Charset::Utf8, {.rule = {.limit = 3, .takes = noDigits}});
+    EXPECT_EQ(e.text, "abc");
+    EXPECT_TRUE(e.cut) << "d was refused for the limit";
+    EXPECT_FALSE(EditedLine("a1", false, KeyDecoder::Charset::Utf8, {.rule = {.limit = 3, .takes = noDigits}}).cut);
+}
 
 // Every byte shown in every kind of glyphs: never a control a terminal acts
 // on, never an escape.
@@ -157,17 +185,16 @@ TEST(LineTerminal, ReadsLinesFromAPipeUntilItsEnd) {
     EXPECT_EQ(terminal->Rows(), 0) << "a pipe has no height";
     pipes.Type("first\r\nsecond\n\xc3\xa9nd");
     pipes.EndInput();
-    terminal->Print("Name? ");
-    LineEvent e = terminal->ReadLine();
+    LineEvent e = terminal->ReadLine({.prompt = "Name? "});
     EXPECT_EQ(pipes.Output(), "Name? ") << "what was said is sent before the wait";
     ASSERT_EQ(e.type, LineEvent::Type::Line);
     EXPECT_EQ(e.text, "first");
-    EXPECT_EQ(terminal->ReadLine().text, "second");
-    e = terminal->ReadLine();
+    EXPECT_EQ(terminal->ReadLine({}).text, "second");
+    e = terminal->ReadLine({});
     ASSERT_EQ(e.type, LineEvent::Type::Line);
     EXPECT_EQ(e.text, "\x82nd");
-    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed);
-    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed) << "and stays so";
+    EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Closed);
+    EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Closed) << "and stays so";
 }
 
 TEST(LineTerminal, WritesGlyphsInTheLocalesCharacterSet) {
@@ -199,8 +226,7 @@ TEST(LineTerminal, AReaderThatHasGoneEndsTheRunAsAHangUp) {
     ASSERT_NE(terminal, nullptr) << error;
     pipes.StopReading();
     pipes.Type("an answer\n");
-    terminal->Print("Question? ");
-    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Closed) << "no SIGPIPE ends the program";
+    EXPECT_EQ(terminal->ReadLine({.prompt = "Question? "}).type, LineEvent::Type::Closed) << "no SIGPIPE ends the program";
 }
 
 TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
@@ -215,15 +241,66 @@ TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
     EXPECT_TRUE(terminal->EchoesInput());
     EXPECT_EQ(terminal->Rows(), 24);
     raise(SIGINT);  // as the terminal sends it for Ctrl+C
-    EXPECT_EQ(terminal->ReadLine().type, LineEvent::Type::Interrupt);
+    EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Interrupt);
     ASSERT_EQ(write(master, "typed\n", 6), 6);
-    const LineEvent e = terminal->ReadLine();
+    const LineEvent e = terminal->ReadLine({});
     ASSERT_EQ(e.type, LineEvent::Type::Line);
     EXPECT_EQ(e.text, "typed");
     raise(SIGTERM);
-    const LineEvent end = terminal->ReadLine();
+    const LineEvent end = terminal->ReadLine({});
     ASSERT_EQ(end.type, LineEvent::Type::End);
     EXPECT_EQ(end.signal, SIGTERM);
+    terminal.reset();
+    close(master);
+    close(slave);
+}
+
+// What the pty's other side has been sent so far.
+std::string Shown(int master) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) break;
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+TEST(LineTerminal, OnATerminalKeysEditTheLineAsTheLineInputDoes) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string error;
+    auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    // a b c, Left, X, Backspace, Y, Enter; then a line typed ahead.
+    const std::string typed = "abc\x1b[DX\x7fY\rnext\r";
+    ASSERT_EQ(write(master, typed.data(), typed.size()), ssize_t(typed.size()));
+    LineEvent e = terminal->ReadLine({.prompt = "Name? ", .rule = {.limit = 65}});
+    ASSERT_EQ(e.type, LineEvent::Type::Line);
+    EXPECT_EQ(e.text, "abY");
+    EXPECT_EQ(Shown(master), "Name? abc\b \bX\b \bY\r\n") << "the echo erases as the keys do";
+    e = terminal->ReadLine({.prompt = "More? "});
+    EXPECT_EQ(e.text, "next") << "keys typed ahead wait for the next question";
+
+    // Back from a stop: the question again with what was typed so far.
+    ASSERT_EQ(write(master, "ye", 2), 2);
+    Shown(master);
+    raise(SIGCONT);
+    ASSERT_EQ(write(master, "s\r", 2), 2);
+    e = terminal->ReadLine({.prompt = "Go on? "});
+    EXPECT_EQ(e.text, "yes");
+    EXPECT_NE(Shown(master).find("Go on? \r\nGo on? "), std::string::npos);
+
+    // Esc ends the line at once; Ctrl+D on an empty line ends the input.
+    ASSERT_EQ(write(master, "ab\x1b", 3), 3);
+    e = terminal->ReadLine({.prompt = "Name? "});
+    EXPECT_TRUE(e.escaped);
+    EXPECT_EQ(e.text, "");
+    ASSERT_EQ(write(master, "\x04", 1), 1);
+    EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Closed);
     terminal.reset();
     close(master);
     close(slave);

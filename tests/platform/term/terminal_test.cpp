@@ -66,16 +66,43 @@ TEST(TerminalDescription, OutputModeFollowsTermAndLocale) {
 
 TEST(TerminalDescription, ColoursFollowTerminfoAndNoColor) {
     using C = OutputProfile::Colours;
-    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", Entry(256)).profile.colours, C::Sixteen);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", Entry(256)).profile.colours, C::VgaIndexed);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-16color"}}), "UTF-8", Entry(16)).profile.colours, C::Sixteen);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}}), "UTF-8", Entry(8)).profile.colours, C::Eight);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "vt100"}}), "UTF-8", Entry(-1)).profile.colours, C::Mono);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", "1"}}), "UTF-8", Entry(256)).profile.colours,
               C::Mono);
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm"}, {"NO_COLOR", ""}}), "UTF-8", Entry(256)).profile.colours,
-              C::Sixteen);
+              C::VgaIndexed);
     // Without an entry: SyncTERM shows bright colours through bold.
     EXPECT_EQ(DescribeTerminal(Env({{"TERM", "syncterm"}}), "UTF-8", {}).profile.colours, C::Eight);
-    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", {}).profile.colours, C::Sixteen);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "syncterm"}}), "UTF-8", Entry(256)).profile.colours, C::Eight);
+    EXPECT_EQ(DescribeTerminal(Env({{"TERM", "xterm-256color"}}), "UTF-8", {}).profile.colours, C::VgaIndexed);
+}
+
+// The VGA palette on a terminal of 256 colours or more: in direct colour where
+// the terminal says it takes it; the terminal's own 16 colours when asked for.
+TEST(TerminalDescription, VgaPaletteWhereTheTerminalHasTheColours) {
+    using C = OutputProfile::Colours;
+    TerminfoEntry rgb = Entry(256);
+    rgb.directColour = true;
+    const struct Case {
+        const char* name;
+        Environment env;
+        TerminfoEntry entry;
+        C colours;
+    } cases[] = {
+        {"256 colours", Env({{"TERM", "xterm-256color"}}), Entry(256), C::VgaIndexed},
+        {"COLORTERM=truecolor", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}), Entry(256), C::VgaDirect},
+        {"COLORTERM=24bit", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}), Entry(256), C::VgaDirect},
+        {"terminfo RGB", Env({{"TERM", "xterm-256color"}}), rgb, C::VgaDirect},
+        {"a direct-colour entry", Env({{"TERM", "xterm-direct"}}), Entry(1 << 24), C::VgaDirect},
+        {"TANVERON_PALETTE=terminal", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TANVERON_PALETTE", "terminal"}}), rgb, C::Sixteen},
+        {"16 colours and COLORTERM", Env({{"TERM", "xterm-16color"}, {"COLORTERM", "truecolor"}}), Entry(16), C::Sixteen},
+        {"8 colours", Env({{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}), Entry(8), C::Eight},
+        {"NO_COLOR", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"NO_COLOR", "1"}}), rgb, C::Mono},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DescribeTerminal(c.env, "UTF-8", c.entry).profile.colours, c.colours) << c.name;
 }
 
 TEST(TerminalDescription, ScreenMouseAndKeysOfKnownTerminals) {
@@ -468,7 +495,7 @@ TEST_F(TerminalOnPty, ATerminalOf24RowsGetsAScreenOf24AndTellsOfEveryChange) {
 TEST_F(TerminalOnPty, PollReportsAClosedTerminal) {
     pty.Output();
     pty.CloseMaster();
-    EXPECT_THROW(terminal->Poll(5000), TerminalClosed);
+    EXPECT_THROW(terminal->Poll(5000), Disconnected);
 }
 
 TEST(Terminal, EndingSignalRestoresTheTerminalAndEndsByThatSignal) {

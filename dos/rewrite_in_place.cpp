@@ -1,0 +1,226 @@
+// Rewriting a file in place behind a copy of its old contents. The copy (the
+// "journal") is named after the file's device and inode, so every name of the
+// file finds it; it is made aside and renamed into place, so it exists only
+// whole. It holds a header line, the two lengths, the old contents and the
+// new. While the file is being written, ending signals wait.
+#include "dos/rewrite_in_place.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "dos/replacement.h"
+#include "platform/os/host_files.h"
+#include "platform/os/input_file.h"
+#include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kJournalMagic = "tanveron rewrite in place 1\n";
+
+// The folders down to the user's state folder for the program, the last one
+// that folder; none when there is no absolute home to put it in.
+std::vector<std::string> StateFolders() {
+    const char* state = ::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return {state, std::string(state) + "/tanveron"};
+    const char* home = ::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    const std::string local = std::string(home) + "/.local";
+    return {local, local + "/state", local + "/state/tanveron"};
+}
+
+// A folder of this user's own, not a link.
+bool IsOwnFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The state folder, made (for its owner only) where missing; empty when it
+// cannot be had.
+std::string MadeStateFolder() {
+    const std::vector<std::string> folders = StateFolders();
+    for (const std::string& folder : folders)
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    return !folders.empty() && IsOwnFolder(folders.back()) ? folders.back() : std::string();
+}
+
+// The state folder when it is there; empty otherwise.
+std::string ExistingStateFolder() {
+    const std::vector<std::string> folders = StateFolders();
+    return !folders.empty() && IsOwnFolder(folders.back()) ? folders.back() : std::string();
+}
+
+std::string JournalPath(const std::string& stateFolder, const struct stat& file) {
+    return stateFolder + "/rewrite-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
+}
+
+// Writes all bytes at the offset. A file size limit gives a failed write, not
+// the end of the program.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    bool ok = true;
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            ok = false;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
+    }
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    return ok;
+}
+
+// The file's contents, when it holds no more than `maximum` bytes.
+std::optional<std::string> ReadAll(int fd, std::size_t maximum) {
+    std::string bytes(maximum + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maximum) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
+// The file made to hold exactly these bytes, on disk.
+bool Put(int fd, std::string_view bytes) {
+    return WriteAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+struct Journal {
+    std::string oldContents;
+    std::string newContents;
+};
+
+std::string JournalBytes(std::string_view oldContents, std::string_view newContents) {
+    std::string bytes(kJournalMagic);
+    bytes += std::to_string(oldContents.size()) + " " + std::to_string(newContents.size()) + "\n";
+    bytes += oldContents;
+    bytes += newContents;
+    return bytes;
+}
+
+std::optional<std::size_t> Number(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<Journal> ParseJournal(std::string_view bytes) {
+    if (bytes.substr(0, kJournalMagic.size()) != kJournalMagic) return std::nullopt;
+    bytes.remove_prefix(kJournalMagic.size());
+    const std::size_t lineEnd = bytes.find('\n');
+    const std::size_t blank = bytes.find(' ');
+    if (lineEnd == std::string_view::npos || blank > lineEnd) return std::nullopt;
+    const auto oldSize = Number(bytes.substr(0, blank));
+    const auto newSize = Number(bytes.substr(blank + 1, lineEnd - blank - 1));
+    bytes.remove_prefix(lineEnd + 1);
+    if (!oldSize || !newSize || *oldSize > kRewriteInPlaceMax || *newSize > kRewriteInPlaceMax ||
+        bytes.size() != *oldSize + *newSize)
+        return std::nullopt;
+    return Journal{std::string(bytes.substr(0, *oldSize)), std::string(bytes.substr(*oldSize))};
+}
+
+// Makes the journal whole and on disk, or nothing.
+bool WriteJournal(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    const int fd = CreateTempBeside(path, temp);
+    if (fd < 0) return false;
+    return ReplaceWithTemp(fd, temp, path, WriteAllAt(fd, bytes, 0));
+}
+
+// A file that a rewrite between the two contents may have left: each byte is
+// the new contents' or the old's at its place, and its length lies between
+// theirs.
+bool LiesBetween(std::string_view file, const Journal& journal) {
+    const std::string_view from = journal.oldContents, to = journal.newContents;
+    if (file.size() < std::min(from.size(), to.size()) || file.size() > std::max(from.size(), to.size()))
+        return false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const bool isOld = i < from.size() && file[i] == from[i];
+        const bool isNew = i < to.size() && file[i] == to[i];
+        if (!isOld && !isNew) return false;
+    }
+    return true;
+}
+
+UniqueFd OpenRegularForWriting(const std::string& hostPath, struct stat& st) {
+    UniqueFd fd(::open(hostPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return UniqueFd();
+    return fd;
+}
+
+}  // namespace
+
+bool RewriteInPlace(const std::string& hostPath, std::string_view contents) {
+    if (contents.size() > kRewriteInPlaceMax) return false;
+    struct stat st {};
+    const UniqueFd fd = OpenRegularForWriting(hostPath, st);
+    if (fd.Get() < 0) return false;
+    const std::optional<std::string> old = ReadAll(fd.Get(), kRewriteInPlaceMax);
+    const std::string folder = MadeStateFolder();
+    if (!old || folder.empty()) return false;
+    const std::string journal = JournalPath(folder, st);
+    if (!WriteJournal(journal, JournalBytes(*old, contents))) return false;
+    bool written = false;
+    bool restored = false;
+    {
+        const signals::Blocked noEndMeanwhile;
+        written = Put(fd.Get(), contents);
+        restored = !written && Put(fd.Get(), *old);
+    }
+    // Kept only when the file may hold neither: the next reading puts it right.
+    if (written || restored) ::unlink(journal.c_str());
+    return written;
+}
+
+void FinishInterruptedRewrite(std::string_view dosName) {
+    const auto host = FindHostName(dosName);
+    struct stat st {};
+    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const std::string folder = ExistingStateFolder();
+    if (folder.empty()) return;
+    const std::string journalPath = JournalPath(folder, st);
+    struct stat js {};
+    if (::lstat(journalPath.c_str(), &js) != 0) return;
+    const InputFile::Contents read = ReadInputFile(journalPath, kJournalMagic.size() + 64 + 2 * kRewriteInPlaceMax);
+    const std::optional<Journal> journal =
+        S_ISREG(js.st_mode) && js.st_uid == ::geteuid() && read.problem.empty() ? ParseJournal(read.bytes)
+                                                                                 : std::nullopt;
+    if (journal) {
+        struct stat now {};
+        const UniqueFd fd = OpenRegularForWriting(*host, now);
+        if (fd.Get() < 0) return;  // kept for a reading that may write the file
+        const std::optional<std::string> file = ReadAll(fd.Get(), kRewriteInPlaceMax);
+        if (file && *file != journal->newContents && LiesBetween(*file, *journal)) {
+            const signals::Blocked noEndMeanwhile;
+            if (!Put(fd.Get(), journal->oldContents)) return;
+        }
+    }
+    ::unlink(journalPath.c_str());
+}
+
+}  // namespace tv

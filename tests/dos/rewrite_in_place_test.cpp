@@ -1,0 +1,103 @@
+// Rewriting a file in place behind a copy of its old contents: the file stays
+// the same file, the copy goes once the new contents are on disk, and a
+// rewrite that was cut off (its copy left behind) is put right by the next
+// reading: the old contents back, unless the rewrite had finished or the file
+// has been changed since.
+#include "dos/rewrite_in_place.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/scratch_folder.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RewriteInPlaceTest : public ::testing::Test {
+protected:
+    RewriteInPlaceTest() { ::setenv("XDG_STATE_HOME", (folder.Path() / "state").c_str(), 1); }
+    ~RewriteInPlaceTest() override { ::unsetenv("XDG_STATE_HOME"); }
+
+    fs::path Copies() const { return folder.Path() / "state" / "tanveron"; }
+    // The copy a rewrite of the file keeps while it writes, as it leaves it
+    // when it is cut off: the old contents, then the new.
+    void LeaveCopy(const std::string& name, const std::string& oldContents, const std::string& newContents) {
+        struct stat st {};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        fs::create_directories(Copies());
+        std::ofstream copy(Copies() / ("rewrite-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino)),
+                           std::ios::binary);
+        copy << "tanveron rewrite in place 1\n"
+             << oldContents.size() << " " << newContents.size() << "\n"
+             << oldContents << newContents;
+    }
+
+    test::ScratchFolder folder;
+};
+
+TEST_F(RewriteInPlaceTest, TheSameFileGetsTheNewContentsAndTheCopyGoes) {
+    for (const char* contents : {"longer than the old contents\r\n", "short"}) {
+        SCOPED_TRACE(contents);
+        folder.Write("DATA.TXT", "old contents, thirty bytes...\r\n");
+        fs::create_hard_link("DATA.TXT", "LINK.TXT");
+        struct stat before {}, after{};
+        ::stat("DATA.TXT", &before);
+        ASSERT_TRUE(RewriteInPlace((folder.Path() / "DATA.TXT").string(), contents));
+        ::stat("DATA.TXT", &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(folder.Read("DATA.TXT"), contents);
+        EXPECT_EQ(folder.Read("LINK.TXT"), contents);
+        EXPECT_TRUE(fs::is_empty(Copies()));
+        fs::remove("LINK.TXT");
+    }
+}
+
+TEST_F(RewriteInPlaceTest, WithoutAPlaceForTheCopyNothingIsWritten) {
+    folder.Write("DATA.TXT", "old");
+    ::setenv("XDG_STATE_HOME", (folder.Path() / "DATA.TXT").c_str(), 1);  // a file, no folder
+    EXPECT_FALSE(RewriteInPlace((folder.Path() / "DATA.TXT").string(), "new"));
+    EXPECT_EQ(folder.Read("DATA.TXT"), "old");
+}
+
+// What the next reading makes of a file whose rewrite left its copy behind.
+TEST_F(RewriteInPlaceTest, ACutOffRewriteLeavesTheOldContentsOrTheNew) {
+    const std::string oldContents = "old answers: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\n";
+    const std::string newContents = "new answers: BBBBBBBBBB\r\n";
+    const std::string mixture = newContents.substr(0, 12) + oldContents.substr(12);
+    const struct Case {
+        const char* name;
+        std::string left;      // the file as the cut-off rewrite left it
+        std::string expected;  // after the next reading
+    } cases[] = {
+        {"cut off before the file was touched", oldContents, oldContents},
+        {"cut off half way", mixture, oldContents},
+        {"cut off before the file was cut to its length", newContents + oldContents.substr(newContents.size()),
+         oldContents},
+        {"cut off once the file was written", newContents, newContents},
+        {"changed since by someone else", "edited by hand\r\n", "edited by hand\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("TANVERON.CFG", c.left);
+        LeaveCopy("TANVERON.CFG", oldContents, newContents);
+        FinishInterruptedRewrite("tanveron.cfg");
+        EXPECT_EQ(folder.Read("TANVERON.CFG"), c.expected);
+        EXPECT_TRUE(fs::is_empty(Copies())) << "the copy is dropped";
+    }
+    // A copy that is not whole is dropped, and the file left as it is.
+    folder.Write("TANVERON.CFG", mixture);
+    LeaveCopy("TANVERON.CFG", oldContents, newContents);
+    fs::resize_file(fs::directory_iterator(Copies())->path(), 40);
+    FinishInterruptedRewrite("TANVERON.CFG");
+    EXPECT_EQ(folder.Read("TANVERON.CFG"), mixture);
+    EXPECT_TRUE(fs::is_empty(Copies()));
+}
+
+}  // namespace
+}  // namespace tv
