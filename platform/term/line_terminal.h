@@ -156,12 +156,18 @@ private:
     // Shows the result of one key on the terminal.
     void Echo(LineEdit::Step step, std::uint16_t key);
     void WriteEcho(std::string_view bytes);
+    // Back from a stop: the question is shown again, and the output looked at afresh.
+    void NoteContinued();
 
     int inFd_;
     int outFd_;
     OutputProfile profile_;
+    const GlyphTable& glyphs_;
     KeyDecoder::Charset inputCharset_;
     bool inputIsTerminal_;
+    // Asked once, and again after a stop and continue (the output may have
+    // been sent elsewhere meanwhile).
+    bool outputIsTerminal_;
     int echoFd_;  // where typing shows: the output when it is a terminal, else the input's terminal
     LineSplitter splitter_;
     KeyDecoder decoder_;
