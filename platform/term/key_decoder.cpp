@@ -244,6 +244,13 @@ std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, std::uint64_t n
     return out;
 }
 
+std::vector<InputEvent> KeyDecoder::FeedFollowing(std::string_view bytes) {
+    std::vector<InputEvent> out;
+    pending_.append(bytes);
+    Decode(out, false);
+    return out;
+}
+
 void KeyDecoder::DropHeld() {
     if (pending_.size() == 1 && pending_[0] == kEsc) pending_.clear();
     else droppedBytes_ = pending_.size();

@@ -42,6 +42,10 @@ public:
 
     // Decodes bytes that arrived at nowMs; complete keys and mouse events come out.
     std::vector<InputEvent> Feed(std::string_view bytes, std::uint64_t nowMs);
+    // Decodes bytes that were already waiting behind the last ones fed (a
+    // read cut short by its size): they go on from what is held back,
+    // whatever the time, as the terminal sent them together.
+    std::vector<InputEvent> FeedFollowing(std::string_view bytes);
     // Settles a held-back incomplete sequence once its time is up (a lone ESC
     // becomes the Escape key); returns what that produced.
     std::vector<InputEvent> Check(std::uint64_t nowMs);

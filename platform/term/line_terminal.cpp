@@ -24,7 +24,7 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kReadSize = 4096;
-constexpr std::size_t kSendAt = 16384;  // written text is sent once this much waits
+constexpr std::size_t kSendAt = 65536;  // written text is sent once this much waits
 constexpr int kWriteWaitMs = 100;
 constexpr std::uint16_t kCtrlD = 4;
 constexpr char kTypedCtrlDByte = 0x04, kTypedCtrlUByte = 0x15;
@@ -113,9 +113,11 @@ LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile, int escap
     : inFd_(inFd),
       outFd_(outFd),
       profile_(profile),
+      glyphs_(GlyphTable::For(profile)),
       inputCharset_(InputCharsetFor(profile.glyphs)),
       inputIsTerminal_(isatty(inFd) == 1),
-      echoFd_(isatty(outFd) == 1 ? outFd : inFd),
+      outputIsTerminal_(isatty(outFd) == 1),
+      echoFd_(outputIsTerminal_ ? outFd : inFd),
       decoder_(escapeDelayMs, inputCharset_) {}
 
 LineTerminal::~LineTerminal() {
@@ -132,7 +134,7 @@ void LineTerminal::SetCtrlCMode(CtrlCMode mode) {
 }
 
 void LineTerminal::Print(std::string_view cp437) {
-    pending_ += GlyphsOf(cp437, profile_);
+    glyphs_.Append(pending_, cp437);
     if (pending_.size() >= kSendAt) Flush();
 }
 
@@ -159,13 +161,18 @@ void LineTerminal::Flush() {
 
 int LineTerminal::Rows() {
     winsize ws{};
-    if (isatty(outFd_) != 1 || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
+    if (!outputIsTerminal_ || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
     return ws.ws_row;
+}
+
+void LineTerminal::NoteContinued() {
+    resumed_ = true;
+    outputIsTerminal_ = isatty(outFd_) == 1;
 }
 
 std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
     const signals::Events events = signals::TakeEvents();
-    if (events.continued) resumed_ = true;
+    if (events.continued) NoteContinued();
     if (events.resized && editor_) editor_->FollowSize();
     if (events.endSignal && !endDelivered_) {
         endDelivered_ = true;
@@ -181,7 +188,7 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
 bool LineTerminal::InterruptArrived() {
     // A request to end stays noted for the next wait; only Ctrl+C is taken.
     const signals::Events events = signals::TakeEvents();
-    if (events.continued) resumed_ = true;
+    if (events.continued) NoteContinued();
     return events.interrupted;
 }
 

@@ -168,12 +168,18 @@ private:
     // rule; Finish when the line ends otherwise (instead says how).
     EditorKey NextTypedKey(const LineRule& rule, bool& cut, std::optional<LineEvent>& instead);
     void WriteEcho(std::string_view bytes);
+    // Back from a stop: the question is shown again, and the output looked at afresh.
+    void NoteContinued();
 
     int inFd_;
     int outFd_;
     OutputProfile profile_;
+    const GlyphTable& glyphs_;
     KeyDecoder::Charset inputCharset_;
     bool inputIsTerminal_;
+    // Asked once, and again after a stop and continue (the output may have
+    // been sent elsewhere meanwhile).
+    bool outputIsTerminal_;
     int echoFd_;  // where typing shows: the output when it is a terminal, else the input's terminal
     LineSplitter splitter_;
     KeyDecoder decoder_;

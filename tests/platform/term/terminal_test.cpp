@@ -296,6 +296,30 @@ TEST_F(TerminalOnPty, ReadsKeysAndTheEscapeKey) {
     EXPECT_EQ(terminal->Poll(0), std::nullopt);
 }
 
+TEST(Terminal, APasteIsReadWholeAFewHundredKeysAtATimeWithNoSequenceCut) {
+    // With no escape delay at all, a sequence cut between two reads would
+    // be taken for Esc and characters: every read completes the sequence it
+    // ends in. Nothing is dropped, however many keys wait.
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string error;
+    std::unique_ptr<Terminal> terminal =
+        Terminal::OpenOn(pty.Slave(), pty.Slave(), Env({{"TERM", "xterm-256color"}, {"ESCDELAY", "0"}}), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    constexpr int kDowns = 3000;
+    std::string paste;
+    for (int i = 0; i < kDowns; ++i) paste += "\x1b[B";
+    pty.Type(paste + "q");
+    for (int i = 0; i < kDowns; ++i) {
+        const std::optional<InputEvent> e = terminal->Poll(5000);
+        ASSERT_TRUE(e) << "key " << i;
+        ASSERT_EQ(e->key, keys::kDown) << "key " << i;
+    }
+    const std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'q');
+}
+
 TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {
     CellGrid grid;
     grid.At(1, 1) = {'A', 0x07};
