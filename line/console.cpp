@@ -1,6 +1,11 @@
 // The line mode's console.
 #include "line/console.h"
 
+#include <optional>
+
+#include "platform/charset/ascii_case.h"
+#include "program/questions.h"
+
 namespace tv {
 
 namespace {
@@ -8,6 +13,15 @@ namespace {
 // A page when the terminal does not say how high it is, as the pager's pages
 // on a screen of 25 rows.
 constexpr int kUnknownPageLines = 22;
+
+// The answer to a yes-or-no question: y or n (either case), as the key the
+// screen takes, or the word yes or no; nothing for any other line.
+std::optional<bool> YesOrNoLine(std::string_view typed) {
+    if (typed.size() == 1) return YesOrNo(static_cast<std::uint8_t>(typed.front()));
+    if (EqualsIgnoringCase(typed, "yes")) return true;
+    if (EqualsIgnoringCase(typed, "no")) return false;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -25,8 +39,9 @@ void LineConsole::Say(std::string_view cp437) {
 
 LineAnswer LineConsole::Ask(std::string_view question) { return Ask(question, LineRule{.limit = kLineKept}); }
 
-LineAnswer LineConsole::Ask(std::string_view question, LineRule rule) {
-    const LineEvent e = device_.ReadLine({.prompt = question, .initial = {}, .rule = rule});
+LineAnswer LineConsole::Ask(std::string_view question, LineRule rule, std::string_view initial) {
+    if (!device_.EditsInitialText()) initial = {};
+    const LineEvent e = device_.ReadLine({.prompt = question, .initial = initial, .rule = rule});
     switch (e.type) {
         case LineEvent::Type::Line:
             if (!device_.EchoesInput()) Say(e.escaped ? std::string_view("\x1b") : std::string_view(e.text));
@@ -42,6 +57,14 @@ LineAnswer LineConsole::Ask(std::string_view question, LineRule rule) {
             throw Disconnected{};
     }
     throw Disconnected{};
+}
+
+bool LineConsole::AskYesOrNo(std::string_view question) {
+    const std::string asked = std::string(question) + "[y/n] ";
+    for (;;) {
+        if (const std::optional<bool> yes = YesOrNoLine(Ask(asked).Trimmed())) return *yes;
+        Say("Please answer y or n.");
+    }
 }
 
 Cancellation LineConsole::ProgramCancel() {

@@ -23,6 +23,9 @@ struct LineAnswer {
     std::string_view Trimmed() const;
 };
 
+// Where the screen waits for any key, the line mode reads a line: it says so.
+inline constexpr const char* kPressEnter = "Press Enter to continue. ";
+
 class LineConsole {
 public:
     explicit LineConsole(LineDevice& device) : device_(device) {}
@@ -35,7 +38,15 @@ public:
     // pipe is shown after the question as if it had been typed, so that what
     // is said reads the same either way.
     LineAnswer Ask(std::string_view question);
-    LineAnswer Ask(std::string_view question, LineRule rule);
+    // As Ask, the typed line starting with initial there to edit where the
+    // device can (EditsInitialText); elsewhere the line read replaces it.
+    LineAnswer Ask(std::string_view question, LineRule rule, std::string_view initial = {});
+    // True when a typed answer starts with the text given to edit.
+    bool EditsInitialText() const { return device_.EditsInitialText(); }
+    // Asks until the answer is yes or no (y or n, in either case, or the
+    // words); every other answer is said to be none and the question comes
+    // again. The question shows the answers: "[y/n] ". True for yes.
+    bool AskYesOrNo(std::string_view question);
 
     // Lines a page of a document has: the terminal's height less the row of
     // the prompt, or 22 when the height is not known.

@@ -26,7 +26,7 @@ DocumentEnd EndedBy(const LineAnswer& answer) { return answer.IsEscape() ? Docum
 DocumentEnd ShowNotFound(LineConsole& console, std::string_view dosName) {
     console.Say(std::string(dosName) + kNotFound);
     console.Blank();
-    return EndedBy(console.Ask(std::string(kPressAnyKey) + " "));
+    return EndedBy(console.Ask(kPressEnter));
 }
 
 // Asks between two pages; the answer's first character is the key pressed.

@@ -22,6 +22,10 @@ std::string ValueFor(LineConsole& console, const RecordField& field, const LineA
     return AnswerToStore(field, answer.text, kept);
 }
 
+// A mask that is more than a run of shade characters gives the answer a
+// format (a date, a telephone number): the question shows it.
+bool HasFormat(const RecordField& field) { return field.mask.find_first_not_of('_') != std::string_view::npos; }
+
 }  // namespace
 
 std::string ShownValue(const AppRecord& record, const RecordField& field) {
@@ -32,9 +36,17 @@ void AskField(LineConsole& console, AppRecord& record, const RecordField& field)
     for (const char* choice : field.choices)
         console.Say(std::string("    ") + std::string(WithoutTrailingBlanks(choice)));
     console.Say(WithoutTrailingBlanks(field.prompt));
-    const LineAnswer answer = console.Ask(LabelOf(field) + " [" + ShownValue(record, field) + "]: ",
-                                          {.limit = field.maxLength, .takes = TakenIntoAnswer});
     std::string& value = record.*field.member;
+    // On a terminal the answer is there to edit, unless it is longer than one
+    // can type: then Enter on it would cut it, so it is named in brackets, as
+    // from a pipe, and an empty line keeps it whole.
+    const bool editable = console.EditsInitialText() && !IsUnanswered(record, field) && value.size() <= field.maxLength;
+    std::string question = LabelOf(field);
+    // The format as the form shows it; the form takes any answer, and so does this.
+    if (HasFormat(field)) question += ", as " + MaskOf(field) + " (not checked)";
+    if (!editable) question += " [" + ShownValue(record, field) + "]";
+    const LineAnswer answer =
+        console.Ask(question + ": ", {.limit = field.maxLength, .takes = TakenIntoAnswer}, editable ? value : "");
     value = ValueFor(console, field, answer, value);
 }
 

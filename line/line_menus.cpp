@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kMainMenuTitle = "Main Menu";
 constexpr const char* kFormHint = "An empty answer keeps what is there; - clears it.";
+constexpr const char* kEditingFormHint = "The answer is there to edit; Enter takes it, an empty line keeps it, - clears it.";
 
 std::vector<NumberedItem> ItemsOf(const SmallMenuTexts& texts) {
     std::vector<NumberedItem> items;
@@ -63,7 +64,7 @@ void FormMenu(LineConsole& console, AppRecord& record, const LineSave& save) {
 void LineForm(LineConsole& console, AppRecord& record, Form form, std::string_view title) {
     const std::span<const RecordField> fields = FormFields(form);
     console.Blank();
-    console.Say(kFormHint);
+    console.Say(console.EditsInitialText() ? kEditingFormHint : kFormHint);
     int highlight = 1;
     for (;;) {
         std::vector<NumberedItem> items;

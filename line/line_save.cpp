@@ -45,7 +45,7 @@ SaveOutcome SaveInLineMode(LineConsole& console, const Environment& env, const A
     for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
     if (!outcome.packProblem.empty()) console.Say(Utf8ToCp437(PackProblemLine(outcome)));
     console.Blank();
-    console.Ask(std::string(kSaveBoxClosing) + " ");
+    console.Ask(kPressEnter);
     return outcome;
 }
 

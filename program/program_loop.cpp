@@ -57,11 +57,11 @@ RunEnd RunProgram(ProgramFrontEnd& frontEnd) {
             firstRun = false;
         } while (!ExitQuestionEndsRun(frontEnd, record));
     } catch (const EndRequested& end) {
-        if (end.signal != SIGINT) KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
-        return {.status = 128 + end.signal, .endSignal = end.signal};
+        const bool kept = end.signal != SIGINT && KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
+        return {.status = 128 + end.signal, .answersKept = kept, .endSignal = end.signal};
     } catch (const Disconnected&) {
-        KeepInterruptedAnswers(record);  // the line dropped, or the input ended
-        return {.status = kDisconnectedStatus};
+        // The line dropped, or the input ended.
+        return {.status = kDisconnectedStatus, .answersKept = KeepInterruptedAnswers(record)};
     }
     try {
         frontEnd.Finish();

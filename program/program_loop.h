@@ -48,6 +48,8 @@ inline constexpr int kDisconnectedStatus = 1;
 // How a run ended.
 struct RunEnd {
     int status = 0;
+    // The answers were kept in TANVERON.SAV for the next start.
+    bool answersKept = false;
     // A hang-up, a termination request or a Ctrl+C that ends the program:
     // the program ends by that signal once the terminal and the programs it
     // started are seen to.

@@ -187,11 +187,11 @@ bool DifferFromSaved(const AppRecord& record) {
     return false;
 }
 
-void KeepInterruptedAnswers(const AppRecord& record) {
+bool KeepInterruptedAnswers(const AppRecord& record) {
     // The end the request asked for waits while the answers are written and
     // flushed, on a slow disk too.
     const signals::KeepingAnswers keeping;
-    if (DifferFromSaved(record)) WriteKeptAnswers(record);
+    return DifferFromSaved(record) && WriteKeptAnswers(record);
 }
 
 }  // namespace tv

@@ -80,7 +80,8 @@ bool WriteKeptAnswers(const AppRecord& record);
 bool DifferFromSaved(const AppRecord& record);
 
 // After a hang-up or a termination request: keeps answers that differ from
-// TANVERON.CFG's in TANVERON.SAV for the next start.
-void KeepInterruptedAnswers(const AppRecord& record);
+// TANVERON.CFG's in TANVERON.SAV for the next start. True when they were
+// written there.
+bool KeepInterruptedAnswers(const AppRecord& record);
 
 }  // namespace tv

@@ -24,7 +24,7 @@ if [ "${1:-}" = --list ]; then
   listing=yes
   shift
 fi
-run=(cmake ninja-build g++ pkgconf make libncurses-dev libzip-dev nlohmann-json3-dev)
+run=(cmake ninja-build g++ pkgconf make libncurses-dev libedit-dev libzip-dev nlohmann-json3-dev)
 case "${1:-run}" in
   run)   packages=("${run[@]}") ;;
   test)  packages=("${run[@]}" clang libclang-rt-dev clang-tidy libgtest-dev libgmock-dev libvterm-dev

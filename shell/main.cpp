@@ -62,6 +62,16 @@ int EndAs(const tv::RunEnd& end) {
     return end.status;
 }
 
+// One line on standard error when the line mode's input ended (or its output
+// went) before the run's end: what became of the answers.
+void SayEarlyEnd(bool inputEnded, bool answersKept) {
+    const char* what = inputEnded ? "the input ended" : "the output was closed";
+    if (answersKept)
+        std::fprintf(stderr, "tanveron: %s early; the answers are kept in TANVERON.SAV and offered at the next start\n",
+                     what);
+    else std::fprintf(stderr, "tanveron: %s early; no answer differs from TANVERON.CFG, so nothing was kept\n", what);
+}
+
 int RunLineMode(const tv::Environment& env) {
     std::string error;
     auto terminal = tv::LineTerminal::Open(STDIN_FILENO, STDOUT_FILENO, env, error);
@@ -73,7 +83,9 @@ int RunLineMode(const tv::Environment& env) {
         tv::RunLineProgram(*terminal, env, [&env](tv::LineConsole& console, const tv::AppRecord& record) {
             return tv::SaveInLineMode(console, env, record);
         });
+    const bool inputEnded = terminal->InputEnded();
     terminal.reset();  // what was said is sent, the terminal and the signals are the program's own again
+    if (end.status == tv::kDisconnectedStatus && end.endSignal == 0) SayEarlyEnd(inputEnded, end.answersKept);
     return EndAs(end);
 }
 

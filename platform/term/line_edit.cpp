@@ -5,6 +5,10 @@
 
 namespace tv {
 
+bool TakesCharacter(const LineRule& rule, std::uint16_t key) {
+    return !keys::IsExtended(key) && key != 0 && (!rule.takes || rule.takes(key));
+}
+
 LineEdit::LineEdit(std::string_view initial, LineRule rule)
     : rule_(rule), text_(initial.substr(0, rule.limit)), cut_(initial.size() > rule.limit) {}
 
@@ -20,7 +24,7 @@ LineEdit::Step LineEdit::Apply(std::uint16_t key) {
         text_.pop_back();
         return Step::Erased;
     }
-    if (keys::IsExtended(key) || key == 0 || (rule_.takes && !rule_.takes(key))) return Step::Ignored;
+    if (!TakesCharacter(rule_, key)) return Step::Ignored;
     if (text_.size() >= rule_.limit) {
         cut_ = true;
         return Step::Refused;

@@ -18,6 +18,10 @@ struct LineRule {
     bool (*takes)(std::uint16_t key) = nullptr;
 };
 
+// True when the rule takes the key as a character of the line: a character
+// key (not an extended one, not NUL) that the rule's takes allows.
+bool TakesCharacter(const LineRule& rule, std::uint16_t key);
+
 class LineEdit {
 public:
     // What one key did to the line.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 #include "platform/charset/cp437.h"
 #include "platform/os/clock.h"
@@ -26,6 +27,14 @@ constexpr std::size_t kReadSize = 4096;
 constexpr std::size_t kSendAt = 65536;  // written text is sent once this much waits
 constexpr int kWriteWaitMs = 100;
 constexpr std::uint16_t kCtrlD = 4;
+constexpr char kTypedCtrlDByte = 0x04, kTypedCtrlUByte = 0x15;
+constexpr char kLineCommandBytes[] = {kTypedCtrlDByte, kTypedCtrlUByte};
+// Ctrl+D and Ctrl+U typed, as keys of their own: codes no PC key has, so that
+// they are told from the characters ♦ and § (the same codes as characters).
+constexpr std::uint16_t kTypedCtrlD = 0xFF04;
+constexpr std::uint16_t kTypedCtrlU = 0xFF15;
+// A time at which anything the decoder holds back is settled.
+constexpr std::uint64_t kSettleNow = std::numeric_limits<std::uint64_t>::max() / 2;
 
 }  // namespace
 
@@ -89,7 +98,14 @@ std::unique_ptr<LineTerminal> LineTerminal::Open(int inFd, int outFd, const Envi
     // taken as a hang-up), not as a signal that ends the program at once.
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<LineTerminal> terminal(new LineTerminal(inFd, outFd, LocaleTextProfile(env), EscapeDelay(env)));
-    if (terminal->inputIsTerminal_) terminal->StartTyping();
+    if (terminal->inputIsTerminal_) {
+        terminal->StartTyping();
+        LineTerminal* self = terminal.get();
+        terminal->editor_ = LineEditor::Open(inFd, terminal->echoFd_, terminal->profile_,
+                                             [self](std::string_view bytes) { self->WriteEcho(bytes); });
+        // Without the editor the terminal's own line editing reads the lines.
+        if (!terminal->editor_) terminal->StopTyping();
+    }
     return terminal;
 }
 
@@ -105,6 +121,7 @@ LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile, int escap
       decoder_(escapeDelayMs, inputCharset_) {}
 
 LineTerminal::~LineTerminal() {
+    editor_.reset();
     StopTyping();
     Flush();
     signals::Uninstall();
@@ -156,6 +173,7 @@ void LineTerminal::NoteContinued() {
 std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
     const signals::Events events = signals::TakeEvents();
     if (events.continued) NoteContinued();
+    if (events.resized && editor_) editor_->FollowSize();
     if (events.endSignal && !endDelivered_) {
         endDelivered_ = true;
         return LineEvent::End(events.endSignal);
@@ -195,7 +213,7 @@ void LineTerminal::ReadMore(int timeoutMs) {
     const ssize_t n = read(inFd_, buffer, sizeof buffer);
     if (n > 0) {
         const std::string_view bytes(buffer, static_cast<std::size_t>(n));
-        if (inputIsTerminal_) typed_.append(bytes);
+        if (editor_) typed_.append(bytes);
         else splitter_.Feed(bytes);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         inputEnded_ = true;  // the end, or a terminal gone
@@ -203,8 +221,10 @@ void LineTerminal::ReadMore(int timeoutMs) {
 }
 
 LineEvent LineTerminal::ReadLine(const LineRequest& request) {
-    Print(request.prompt);
-    return inputIsTerminal_ ? ReadTyped(request) : ReadFromPipe(request);
+    // The editor shows the prompt on the terminal; an output that is not the
+    // terminal gets it as before.
+    if (!editor_ || echoFd_ != outFd_) Print(request.prompt);
+    return editor_ ? ReadTyped(request) : ReadFromPipe(request);
 }
 
 LineEvent LineTerminal::ReadFromPipe(const LineRequest& request) {
@@ -269,68 +289,90 @@ void LineTerminal::WriteEcho(std::string_view bytes) {
     }
 }
 
-void LineTerminal::Echo(LineEdit::Step step, std::uint16_t key) {
-    switch (step) {
-        case LineEdit::Step::Appended:
-            WriteEcho(GlyphsOf(std::string(1, static_cast<char>(key)), profile_));
-            return;
-        case LineEdit::Step::Erased:
-            WriteEcho("\b \b");
-            return;
-        case LineEdit::Step::Ended:
-        case LineEdit::Step::Escaped:
+void LineTerminal::DecodeTyped() {
+    const std::uint64_t now = MonotonicMs();
+    std::string_view rest = typed_;
+    while (!rest.empty()) {
+        const std::size_t at = rest.find_first_of(std::string_view(kLineCommandBytes, sizeof kLineCommandBytes));
+        for (const InputEvent& e : decoder_.Feed(rest.substr(0, at), now)) ahead_.push_back(e);
+        if (at == std::string_view::npos) break;
+        for (const InputEvent& e : decoder_.Check(kSettleNow)) ahead_.push_back(e);  // what came before it first
+        ahead_.push_back(InputEvent::Key(rest[at] == kTypedCtrlDByte ? kTypedCtrlD : kTypedCtrlU));
+        rest.remove_prefix(at + 1);
+    }
+    typed_.clear();
+    for (const InputEvent& e : decoder_.Check(now)) ahead_.push_back(e);
+}
+
+EditorKey LineTerminal::NextTypedKey(const LineRule& rule, bool& cut, std::optional<LineEvent>& instead) {
+    using Kind = EditorKey::Kind;
+    for (;;) {
+        if (std::optional<LineEvent> e = TakeSignalEvent()) {
+            ahead_.clear();  // what was typed ahead goes with the line
+            instead = *e;
+            return {};
+        }
+        if (resumed_) {
+            // Back from Ctrl+Z, the terminal in the shell's modes: the typing
+            // modes again, and the question with what was typed so far.
+            resumed_ = false;
+            typing_ = false;
+            StartTyping();
             WriteEcho("\n");
-            return;
-        case LineEdit::Step::Refused:
-        case LineEdit::Step::Ignored:
-            return;
+            editor_->Redraw();
+        }
+        if (outputGone_ || inputEnded_) {
+            instead = LineEvent::Closed();
+            return {};
+        }
+        DecodeTyped();
+        while (!ahead_.empty()) {
+            // Keys typed after the line's end wait for the next question.
+            const InputEvent e = ahead_.front();
+            ahead_.pop_front();
+            if (e.type != InputEvent::Type::Key) continue;
+            std::uint16_t key = e.key;
+            switch (key) {
+                case keys::kEnter: return {.kind = Kind::Enter};
+                case keys::kEscape: instead = LineEvent::Line({}, false, true); return {};
+                case keys::kBackspace: return {.kind = Kind::Backspace};
+                case keys::kLeft: return {.kind = Kind::Left};
+                case keys::kRight: return {.kind = Kind::Right};
+                case keys::kHome: return {.kind = Kind::Home};
+                case keys::kEnd: return {.kind = Kind::End};
+                case keys::kDelete: return {.kind = Kind::Delete};
+                case kTypedCtrlU: return {.kind = Kind::EraseToStart};
+                case kTypedCtrlD:
+                    if (editor_->Length() == 0) {
+                        // As a terminal's own line editing takes it: the end of the input.
+                        inputEnded_ = true;
+                        instead = LineEvent::Closed();
+                        return {};
+                    }
+                    key = kCtrlD;  // within a line, the character of its code, as before
+                    break;
+                default: break;
+            }
+            if (!TakesCharacter(rule, key)) continue;
+            if (editor_->Length() >= rule.limit) {
+                cut = true;
+                continue;
+            }
+            return {.kind = Kind::Character, .character = static_cast<std::uint8_t>(key)};
+        }
+        ReadMore(decoder_.MsUntilDeadline(MonotonicMs()));
     }
 }
 
 LineEvent LineTerminal::ReadTyped(const LineRequest& request) {
     Flush();
     StartTyping();
-    LineEdit edit(request.initial, request.rule);
-    WriteEcho(GlyphsOf(edit.Text(), profile_));
-    for (;;) {
-        if (std::optional<LineEvent> e = TakeSignalEvent()) {
-            WriteEcho("\n");  // the question's line is ended, as ^C ends it on a terminal
-            ahead_.clear();   // and what was typed ahead goes with it
-            return *e;
-        }
-        if (resumed_) {
-            // Back from Ctrl+Z, the terminal in the shell's modes: the
-            // typing modes again, and the question with what was typed so far.
-            resumed_ = false;
-            typing_ = false;
-            StartTyping();
-            EndLine();
-            Print(request.prompt);
-            Flush();
-            WriteEcho(GlyphsOf(edit.Text(), profile_));
-        }
-        if (outputGone_ || inputEnded_) return LineEvent::Closed();
-        for (const InputEvent& e : decoder_.Feed(typed_, MonotonicMs())) ahead_.push_back(e);
-        typed_.clear();
-        for (const InputEvent& e : decoder_.Check(MonotonicMs())) ahead_.push_back(e);
-        while (!ahead_.empty()) {
-            // Keys typed after the line's end wait for the next question.
-            const InputEvent e = ahead_.front();
-            ahead_.pop_front();
-            if (e.type != InputEvent::Type::Key) continue;
-            if (e.key == kCtrlD && edit.Text().empty()) {
-                // As a terminal's own line editing takes it: the end of the input.
-                inputEnded_ = true;
-                WriteEcho("\n");
-                return LineEvent::Closed();
-            }
-            const LineEdit::Step step = edit.Apply(e.key);
-            Echo(step, e.key);
-            if (step == LineEdit::Step::Ended || step == LineEdit::Step::Escaped)
-                return LineEvent::Line(edit.Text(), edit.Cut(), step == LineEdit::Step::Escaped);
-        }
-        ReadMore(decoder_.MsUntilDeadline(MonotonicMs()));
-    }
+    const std::string_view initial = request.initial.substr(0, request.rule.limit);
+    bool cut = initial.size() < request.initial.size();
+    std::optional<LineEvent> instead;
+    std::string text = editor_->Edit(request.prompt, initial, [&] { return NextTypedKey(request.rule, cut, instead); });
+    if (instead) return *instead;
+    return LineEvent::Line(std::move(text), cut);
 }
 
 }  // namespace tv

@@ -23,6 +23,7 @@
 #include "platform/os/process.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/line_edit.h"
+#include "platform/term/line_editor.h"
 
 namespace tv {
 
@@ -104,6 +105,10 @@ public:
     virtual int Rows() = 0;
     // True when the input is a terminal, on which the lines show as they are typed.
     virtual bool EchoesInput() const = 0;
+    // True when a typed line starts with the request's initial text there to
+    // edit (the cursor moves in the line); a line that comes whole replaces
+    // it instead, so the request's initial text is left out of it.
+    virtual bool EditsInitialText() const { return false; }
     // What Ctrl+C does (platform/input.h); in CtrlCMode::EndsProgram it ends
     // the program where it stands, as on the full screen.
     virtual void SetCtrlCMode(CtrlCMode mode) = 0;
@@ -131,6 +136,7 @@ public:
     void EndLine() override;
     int Rows() override;
     bool EchoesInput() const override { return inputIsTerminal_; }
+    bool EditsInitialText() const override { return editor_ != nullptr; }
     void SetCtrlCMode(CtrlCMode mode) override;
     CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode_; }
     bool InterruptArrived() override;
@@ -138,6 +144,8 @@ public:
 
     // Sends what has been written and not yet sent.
     void Flush();
+    // True once the input has ended (rather than the output gone).
+    bool InputEnded() const { return inputEnded_; }
 
 private:
     LineTerminal(int inFd, int outFd, OutputProfile profile, int escapeDelayMs);
@@ -153,8 +161,12 @@ private:
     // back at the end, and by the signal handlers before a stop or an end.
     void StartTyping();
     void StopTyping();
-    // Shows the result of one key on the terminal.
-    void Echo(LineEdit::Step step, std::uint16_t key);
+    // The typed bytes decoded into keys ahead_; Ctrl+D and Ctrl+U typed are
+    // told from the glyphs of those codes (a typed ♦ or §).
+    void DecodeTyped();
+    // The next key of a typed line for the editor, measured against the
+    // rule; Finish when the line ends otherwise (instead says how).
+    EditorKey NextTypedKey(const LineRule& rule, bool& cut, std::optional<LineEvent>& instead);
     void WriteEcho(std::string_view bytes);
     // Back from a stop: the question is shown again, and the output looked at afresh.
     void NoteContinued();
@@ -171,8 +183,9 @@ private:
     int echoFd_;  // where typing shows: the output when it is a terminal, else the input's terminal
     LineSplitter splitter_;
     KeyDecoder decoder_;
-    std::string typed_;             // bytes typed on the terminal, not yet decoded
-    std::deque<InputEvent> ahead_;  // keys decoded, not yet taken by a line
+    std::string typed_;               // bytes typed on the terminal, not yet decoded
+    std::deque<InputEvent> ahead_;    // keys decoded, not yet taken by a line
+    std::unique_ptr<LineEditor> editor_;  // the typed line's editing, on a terminal
     termios saved_{};
     bool typing_ = false;
     bool resumed_ = false;  // continued after a stop, not yet shown

@@ -57,11 +57,11 @@ bool CanPlaceCursor(const Environment& env, int fd) {
 
 std::unique_ptr<Terminal> Terminal::Open(const Environment& env, std::string& error) {
     if (!isatty(STDIN_FILENO)) {
-        error = "standard input is not a terminal";
+        error = "standard input is not a terminal (tanveron --line asks one line at a time)";
         return nullptr;
     }
     if (!isatty(STDOUT_FILENO)) {
-        error = "standard output is not a terminal";
+        error = "standard output is not a terminal (tanveron --line asks one line at a time)";
         return nullptr;
     }
     return OpenOn(STDIN_FILENO, STDOUT_FILENO, env, error);

@@ -50,15 +50,14 @@ def test_the_line_mode_on_a_terminal_edits_with_left_and_backspace(binary, folde
         for line in ("g", "o", "s"):
             p.send(line + "\r")
         p.wait_for_bytes(b"Applying SysOp's Name [not answered]: ")
-        # a b c, Left, X, Backspace, Y, Enter: abY, as the form's input line gives.
+        # a b c, Left, X, Backspace, Y, Enter: Left moves in the line here.
         p.send("abc\x1b[DX\x7fY\r")
-        p.wait_for_bytes(b"1) Applying SysOp's Name [S]: abY\r\n")
+        p.wait_for_bytes(b"1) Applying SysOp's Name [S]: abYc\r\n")
         for line in ("x", "x", "x"):
             p.send(line + "\r")
         p.wait_for_bytes(EXIT_QUESTION)
         p.send("n\r")
         assert p.wait_exit() == 3  # ended at the exit question without a save
-        assert b"abc\b \bX\b \bY" in p.output, "the echo erases as the keys do"
         assert b"\x1b" not in p.output, "no escape sequence is said"
     finally:
         p.close()

@@ -7,6 +7,8 @@ import os
 import signal
 import subprocess
 
+import pytest
+
 from harness import screens
 from harness.faults import read, saved_answer
 from harness.program import fresh_folder, packet_files, pkzip_dir, remove_folder
@@ -78,7 +80,7 @@ def test_dumb_terminal_fills_in_saves_and_packs_as_the_full_screen_does(tanveron
         type_lines(p, answers_for_everything())
         p.wait_for_bytes(EXIT_QUESTION)
         type_lines(p, ["y"])
-        p.wait_for_bytes(b"Press any key to continue.")
+        p.wait_for_bytes(b"Press Enter to continue.")
         type_lines(p, [""])
         assert p.wait_exit() == 0
         assert read(line_folder, "TANVERON.CFG") == full_screen
@@ -122,9 +124,12 @@ def test_the_end_of_the_input_before_the_end_counts_as_a_hang_up(binary, folder)
     run = piped(binary, folder, ["g", "o", "s", "Jane Q. Sysop"])
     assert run.returncode == 1, run.stdout
     assert saved_answer(read(folder, "TANVERON.SAV"), "sysopName") == b"Jane Q. Sysop"
-    # The next start offers them back.
-    run = piped(binary, folder, ["y", "x", "y", ""])
-    assert b"Restore answers from an interrupted run? y" in run.stdout
+    said = run.stderr.decode().splitlines()
+    assert len(said) == 1 and "the input ended" in said[0] and "TANVERON.SAV" in said[0], run.stderr
+    # The next start offers them back; a wrong answer is told what is expected.
+    run = piped(binary, folder, ["maybe", "y", "x", "y", ""])
+    assert b"Restore answers from an interrupted run? [y/n] maybe\nPlease answer y or n.\n" in run.stdout
+    assert b"Restore answers from an interrupted run? [y/n] y" in run.stdout
     assert saved_answer(read(folder, "TANVERON.CFG"), "sysopName") == b"Jane Q. Sysop"
     # Saved, but the packet id was never answered: no file to forward.
     assert b"packet ID has not been answered." in run.stdout
@@ -150,3 +155,64 @@ def test_ctrl_c_leads_to_the_exit_question_and_a_hang_up_keeps_the_answers(binar
 def test_line_mode_is_in_the_help(binary):
     help_text = subprocess.run([binary, "--help"], capture_output=True, check=True).stdout
     assert b"--line" in help_text
+
+
+def shown_by_the_line_editor_only(output):
+    """What a typed line may write: glyphs, carriage returns, backspaces and
+    line ends; never an escape sequence or another control."""
+    return all(b >= 0x20 or b in b"\r\n\b" for b in output)
+
+
+@pytest.mark.parametrize("term", ["dumb", "xterm-256color"])
+def test_on_a_terminal_the_answer_there_is_edited(binary, folder, term):
+    env = line_environment(folder, TERM=term)
+    p = PtyProcess([binary, "--line"], folder, env, emulate=False, keep_all=True)
+    try:
+        p.wait_for_bytes(MAIN_MENU)
+        type_lines(p, ["g", "o", "s", "Old Name", "s"])
+        p.wait_for_bytes(b"Applying SysOp's Name: Old Name")
+        p.send("\x7f" * 4 + "Test\r")
+        p.wait_for_bytes(b"1) Applying SysOp's Name [S]: Old Test\r\n")
+        type_lines(p, ["a", "Main Street", "a"])
+        p.wait_for_bytes(b"SysOp's Street Address: Main Street")
+        p.send("\x1b[D" * 7 + "\x1b[3~-\r")  # Left to the blank, Delete it, a hyphen instead
+        p.wait_for_bytes(b"2) SysOp's Street Address [A]: Main-Street\r\n")
+        type_lines(p, ["d"])
+        p.wait_for_bytes("SysOp's Date of Birth, as ▒▒/▒▒/▒▒ (not checked) [not answered]: ".encode())
+        type_lines(p, ["1999-13-45", "x", "x", "x"])
+        p.wait_for_bytes(EXIT_QUESTION + b"[y/n] ")
+        type_lines(p, ["maybe"])
+        p.wait_for_bytes(b"Please answer y or n.\r\n" + EXIT_QUESTION + b"[y/n] ")
+        type_lines(p, ["y"])
+        p.wait_for_bytes(b"Press Enter to continue. ")
+        type_lines(p, [""])
+        assert p.wait_exit() == 3  # saved, but no packet id: nothing to forward
+        fields = config_fields(folder)
+        assert (fields["sysopName"], fields["streetAddress"], fields["birthDate"]) == (
+            "Old Test", "Main-Street", "1999-13-45")
+        assert shown_by_the_line_editor_only(p.output), p.output
+    finally:
+        p.close()
+
+
+def test_ctrl_d_at_a_menu_says_where_the_answers_are_kept(binary, folder):
+    p = on_dumb_terminal(binary, folder)
+    try:
+        p.wait_for_bytes(MAIN_MENU)
+        type_lines(p, ["g", "o", "s", "Jane Q. Sysop"])
+        p.wait_for_bytes(b"1) Applying SysOp's Name [S]: Jane Q. Sysop\r\n")
+        p.wait_for_bytes(b"q to go back: ", after=p.output.rindex(b"Jane Q. Sysop\r\n"))
+        p.send("\x04")
+        assert p.wait_exit() == 1
+        assert saved_answer(read(folder, "TANVERON.SAV"), "sysopName") == b"Jane Q. Sysop"
+        said = [line for line in p.output.split(b"\r\n") if line.startswith(b"tanveron: ")]
+        assert len(said) == 1 and b"TANVERON.SAV" in said[0], p.output[-400:]
+    finally:
+        p.close()
+
+
+def test_the_full_screen_without_a_terminal_points_to_the_line_mode(binary, folder):
+    run = subprocess.run([binary], cwd=folder, env=line_environment(folder, TERM="xterm"), input=b"",
+                         capture_output=True, timeout=10)
+    assert run.returncode == 1
+    assert b"--line" in run.stderr, run.stderr

@@ -34,5 +34,21 @@ TEST(LineConsole, APageIsTheHeightLessOneOr22) {
     EXPECT_EQ(console.PageLines(), 22) << "a height of one row says nothing useful";
 }
 
+TEST(LineConsole, AYesOrNoQuestionShowsItsAnswersAndSaysWhatItExpects) {
+    const struct {
+        std::vector<std::string> lines;
+        bool yes;
+        int reads;
+    } cases[] = {{{"y"}, true, 1}, {{"NO"}, false, 1}, {{"maybe", "x", " Yes "}, true, 3}};
+    for (const auto& c : cases) {
+        test::ScriptedLines device(c.lines);
+        LineConsole console(device);
+        EXPECT_EQ(console.AskYesOrNo("Save? "), c.yes);
+        EXPECT_EQ(device.reads, c.reads);
+        EXPECT_EQ(device.SaidLines().back().rfind("Save? [y/n] ", 0), 0u);
+        EXPECT_EQ(device.Said("Please answer y or n."), c.reads > 1);
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -107,7 +107,7 @@ TEST_F(DocumentTest, AMissingDocumentIsSaidSo) {
     device = test::ScriptedLines({"\x1b"});
     LineConsole console(device);
     EXPECT_EQ(ShowDocument(console, env, "NETRULES.TVR"), DocumentEnd::Escaped);
-    const std::vector<std::string> expected = {"NETRULES.TVR - File not found!", "", "Press any key ... \x1b"};
+    const std::vector<std::string> expected = {"NETRULES.TVR - File not found!", "", "Press Enter to continue. \x1b"};
     EXPECT_EQ(device.SaidLines(), expected);
 }
 

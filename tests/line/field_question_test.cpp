@@ -80,9 +80,50 @@ TEST(FieldQuestion, AskedByItsLabelWithTheValueAfterItsPrompt) {
 }
 
 TEST(FieldQuestion, AMaskIsShownAsNotAnswered) {
-    const Asked asked = Ask(&AppRecord::birthDate, "");
-    EXPECT_EQ(asked.said.back(), "SysOp's Date of Birth [not answered]: ");
-    EXPECT_EQ(ShownValue(asked.record, FieldOf(&AppRecord::birthDate)), "not answered");
+    const Asked asked = Ask(&AppRecord::city, "");
+    EXPECT_EQ(asked.said.back(), "SysOp's City of Residence [not answered]: ");
+    EXPECT_EQ(ShownValue(asked.record, FieldOf(&AppRecord::city)), "not answered");
+}
+
+TEST(FieldQuestion, AMaskWithAFormatShowsItAndTakesAnyAnswer) {
+    const Asked asked = Ask(&AppRecord::birthDate, "1999-13-45");
+    EXPECT_EQ(asked.said.back(), "SysOp's Date of Birth, as \xB1\xB1/\xB1\xB1/\xB1\xB1 (not checked) [not answered]: 1999-13-45");
+    EXPECT_EQ(asked.record.birthDate, "1999-13-45") << "the form checks no date, nor does the line mode";
+}
+
+TEST(FieldQuestion, OnATerminalTheAnswerIsThereToEdit) {
+    struct Edit {
+        const char* name;
+        std::string before;
+        std::string typed;  // keys, starting from the line given
+        std::string initial;
+        std::string question;
+        std::string stored;
+    };
+    const std::string longer(70, 'n');
+    // clang-format off
+    const Edit cases[] = {
+        {"the answer there, no brackets", "Old Name", "\b\b\b\bTest", "Old Name", "Applying SysOp's Name: ", "Old Test"},
+        {"unanswered: an empty line", "", "Jo", "", "Applying SysOp's Name [not answered]: ", "Jo"},
+        {"longer than one types: named, kept whole on Enter", longer, "", "",
+         "Applying SysOp's Name [" + longer + "]: ", longer},
+        {"emptied, the answer stays", "Old Name", "\b\b\b\b\b\b\b\b", "Old Name", "Applying SysOp's Name: ", "Old Name"},
+    };
+    // clang-format on
+    for (const Edit& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRecord record;
+        LoadDefaults(record);
+        if (!c.before.empty()) record.sysopName = c.before;
+        test::ScriptedLines device({c.typed});
+        device.editsInitialText = true;
+        LineConsole console(device);
+        AskField(console, record, FieldOf(&AppRecord::sysopName));
+        ASSERT_EQ(device.initials.size(), 1u);
+        EXPECT_EQ(device.initials[0], c.initial);
+        EXPECT_EQ(device.SaidLines()[1].substr(0, c.question.size()), c.question);
+        EXPECT_EQ(record.sysopName, c.stored);
+    }
 }
 
 TEST(FieldQuestion, TheSuggestedAnswersComeBeforeTheQuestion) {

@@ -68,7 +68,7 @@ TEST_F(LineProgramTest, AnAnswerSavedAtTheExitQuestionEndsWithStatus0) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].sysopName, "Jane Q. Sysop");
     EXPECT_TRUE(device.Said("Tanveron Application Generator v1.04"));
-    EXPECT_TRUE(device.Said("Save information to TANVERON.CFG? y\n(saved)"));
+    EXPECT_TRUE(device.Said("Save information to TANVERON.CFG? [y/n] y\n(saved)"));
     EXPECT_FALSE(Kept());
 }
 
@@ -188,7 +188,7 @@ TEST_F(LineProgramTest, KeptAnswersAreOfferedAtTheNextStart) {
     device = test::ScriptedLines();
     saved.clear();
     Run({"y", "x", "y"});
-    EXPECT_TRUE(device.Said("Restore answers from an interrupted run? y"));
+    EXPECT_TRUE(device.Said("Restore answers from an interrupted run? [y/n] y"));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].sysopName, "Jane Q. Sysop");
     EXPECT_FALSE(Kept()) << "offered once";

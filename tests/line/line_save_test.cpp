@@ -49,7 +49,7 @@ TEST_F(LineSaveTest, TheBoxsLinesAfterTheNoticeThenEnter) {
         "Please this file per instructions contained",
         "in the Official Tanveron Information Packet.",
         "",
-        "        Press any key to continue. ",
+        "Press Enter to continue. ",
     };
     EXPECT_EQ(device.SaidLines(), expected);
     EXPECT_EQ(folder.Read("ABCD1234.APP"), folder.Read("TANVERON.CFG"));

@@ -27,6 +27,7 @@ public:
     LineEvent ReadLine(const LineRequest& request) override {
         ++reads;
         said += request.prompt;
+        initials.emplace_back(request.initial);
         if (script.empty()) return LineEvent::Closed();
         const Scripted next = std::move(script.front());
         script.pop_front();
@@ -49,6 +50,7 @@ public:
     void EndLine() override { said += '\n'; }
     int Rows() override { return rows; }
     bool EchoesInput() const override { return echoes; }
+    bool EditsInitialText() const override { return editsInitialText; }
     void SetCtrlCMode(CtrlCMode mode) override { ctrlCMode = mode; }
     CtrlCMode CurrentCtrlCMode() const override { return ctrlCMode; }
 
@@ -79,6 +81,8 @@ public:
     std::string said;
     int rows = 0;
     bool echoes = true;  // as a terminal does; false: as from a pipe
+    bool editsInitialText = false;  // as a terminal with the line editor does
+    std::vector<std::string> initials;  // the text each line was asked to start with
     int reads = 0;
     CtrlCMode ctrlCMode = CtrlCMode::InterruptsScreens;
 };

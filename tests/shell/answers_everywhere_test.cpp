@@ -37,6 +37,9 @@ struct Row {
     std::string given;  // the answer as --save is given it (CP437)
     std::string typedStores;
     std::optional<std::string> givenStores;  // nothing: refused
+    // Where the line mode on a terminal stores otherwise: there the cursor
+    // moves in the line (Left, Right, Home, Delete), elsewhere Left erases.
+    std::optional<std::string> editedStores = std::nullopt;
 };
 
 constexpr const char* kKept = "Old Town";  // the city the folder's TANVERON.CFG holds
@@ -50,8 +53,8 @@ const Row kRows[] = {
     {"Ctrl+J ends the answer as Enter does", "ab\n", "ab\n", "ab", std::nullopt},
     {"CR LF is one Enter; CR given is a line end", "ab\r\n", "a\rb", "ab", std::nullopt},
     {"Esc keeps the value; given, ESC is refused", "abc\x1b", "abc\x1b", kKept, std::nullopt},
-    {"arrow keys are keys: Left and Backspace erase", "abc\x1b[DX\x7fY\x1b[A\x1b[C\x1b[3~\x1b[H\r", "abc\x1b[DY", "abY",
-     std::nullopt},
+    {"arrow keys are keys: Left and Backspace erase; on a terminal Left moves", "abc\x1b[DX\x7fY\x1b[A\x1b[C\x1b[3~\x1b[H\r",
+     "abc\x1b[DY", "abY", std::nullopt, "abYc"},
     {"65 characters", k65 + "\r", k65, k65, k65},
     {"66: typing stops at 65, a line of the file holds more", k66 + "\r", k66, k66.substr(0, 65), k66},
     {"121: as much as a line of the file keeps", k121 + "\r", k121, k121.substr(0, 65), k121},
@@ -116,14 +119,18 @@ protected:
             out = outFds[1];
             shown = outFds[0];  // what is said stays unread: a few lines
         }
-        std::string bytes = row.typed;
+        // On a terminal the line starts with the answer there: Ctrl+U clears it.
+        std::string bytes = onATerminal ? "\x15" + row.typed : row.typed;
         if (!onATerminal && bytes.back() == '\x1b') bytes += '\n';  // a piped line ends
-        EXPECT_EQ(write(other, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         AppRecord record = base;
         {
             std::string error;
             auto terminal = LineTerminal::Open(in, out, env, error);
             EXPECT_NE(terminal, nullptr) << error;
+            // Typed once the terminal is in the program's modes, as a person
+            // types at the question (before, the terminal's own line editing
+            // would take Ctrl+U).
+            EXPECT_EQ(write(other, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
             LineConsole console(*terminal);
             try {
                 AskField(console, record, City());
@@ -162,7 +169,8 @@ TEST_F(AnswersEverywhereTest, EveryFrontEndStoresTheSameFileOrTheSameRefusal) {
         const std::string typedFile = Saved(expected);
 
         EXPECT_EQ(TypedOnTheScreen(row), typedFile) << "the full screen";
-        EXPECT_EQ(TypedInTheLineMode(row, true), typedFile) << "the line mode on a terminal";
+        expected.city = row.editedStores.value_or(row.typedStores);
+        EXPECT_EQ(TypedInTheLineMode(row, true), Saved(expected)) << "the line mode on a terminal";
         EXPECT_EQ(TypedInTheLineMode(row, false), typedFile) << "the line mode from a pipe";
 
         const auto [givenFile, saved] = GivenToSave(row);

@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -271,7 +272,60 @@ std::string Shown(int master) {
     return text;
 }
 
-TEST(LineTerminal, OnATerminalKeysEditTheLineAsTheLineInputDoes) {
+// What a typed line may show: glyphs, carriage returns, backspaces, blanks
+// and line ends; never an escape sequence or another control.
+bool OnlyGlyphsAndLineMoves(std::string_view shown) {
+    return std::all_of(shown.begin(), shown.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 || c == '\r' || c == '\n' || c == '\b';
+    });
+}
+
+bool NotTheLineEndGlyph(std::uint16_t key) { return key != 0x0A; }
+
+TEST(LineTerminal, OnATerminalTheAnswerThereIsEdited) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string stored;  // CP437
+        bool cut = false;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"four Backspaces", "\x7f\x7f\x7f\x7fTest\r", "Old Test"},
+        {"Left then Backspace", "\x1b[D\x1b[D\x1b[D\x1b[D\x7f-\r", "Old-Name"},
+        {"Home and Delete", "\x1b[H\x1b[3~\x1b[3~\x1b[3~New\r", "New Name"},
+        {"Right and End", "\x1b[H\x1b[C>\x1b[F!\r", "O>ld Name!"},
+        {"Ctrl+U erases what stands before the cursor", "\x1b[D\x1b[D\x15X\r", "Xme"},
+        {"the glyphs \u2666 and \u00a7 are characters", "\xe2\x99\xa6\xc2\xa7\r", "Old Name\x04\x15"},
+        {"the limit holds wherever the cursor stands", "\x1b[Habcdefgh\r", "abOld Name", true},
+        {"a key the rule does not take", "\xe2\x97\x99!\r", "Old Name!"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        std::string error;
+        auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
+        ASSERT_NE(terminal, nullptr) << error;
+        EXPECT_TRUE(terminal->EditsInitialText());
+        ASSERT_EQ(write(master, c.typed.data(), c.typed.size()), ssize_t(c.typed.size()));
+        const LineEvent e =
+            terminal->ReadLine({.prompt = "Name: ", .initial = "Old Name", .rule = {.limit = 10, .takes = NotTheLineEndGlyph}});
+        ASSERT_EQ(e.type, LineEvent::Type::Line);
+        EXPECT_EQ(e.text, c.stored);
+        EXPECT_EQ(e.cut, c.cut);
+        const std::string shown = Shown(master);
+        EXPECT_EQ(shown.rfind("Name: Old Name", 0), 0u) << shown;
+        EXPECT_TRUE(OnlyGlyphsAndLineMoves(shown)) << shown;
+        terminal.reset();
+        close(master);
+        close(slave);
+    }
+}
+
+TEST(LineTerminal, OnATerminalKeysTypedAheadStopsAndEndsAreKept) {
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     std::string error;
@@ -282,8 +336,7 @@ TEST(LineTerminal, OnATerminalKeysEditTheLineAsTheLineInputDoes) {
     ASSERT_EQ(write(master, typed.data(), typed.size()), ssize_t(typed.size()));
     LineEvent e = terminal->ReadLine({.prompt = "Name? ", .rule = {.limit = 65}});
     ASSERT_EQ(e.type, LineEvent::Type::Line);
-    EXPECT_EQ(e.text, "abY");
-    EXPECT_EQ(Shown(master), "Name? abc\b \bX\b \bY\r\n") << "the echo erases as the keys do";
+    EXPECT_EQ(e.text, "abYc");
     e = terminal->ReadLine({.prompt = "More? "});
     EXPECT_EQ(e.text, "next") << "keys typed ahead wait for the next question";
 
