@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os/leftovers.h"
@@ -50,6 +51,16 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd >= 0) NoteLeftover(tempPath);
     return fd;
+}
+
+bool StickyFolderKeepsFile(const std::string& target) {
+    struct stat file {}, folder {};
+    const std::string folderName = FolderOf(target);
+    if (::stat(target.c_str(), &file) != 0 || ::stat(folderName.empty() ? "." : folderName.c_str(), &folder) != 0)
+        return false;
+    // A privileged user may replace any file, as the folder's owner may.
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && folder.st_uid != self;
 }
 
 void DiscardTemp(int fd, const std::string& tempPath) {

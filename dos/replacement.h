@@ -11,6 +11,12 @@ namespace tv {
 // target's place or is discarded, a signal that ends the program removes it.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
 
+// True when the target is a file in a folder with the sticky bit (as /tmp)
+// that belongs neither to this user nor its folder: a temporary file can be
+// made beside it but cannot take its place, so it can only be written where
+// it is.
+bool StickyFolderKeepsFile(const std::string& target);
+
 // Closes the temporary file (unless fd is -1) and removes it.
 void DiscardTemp(int fd, const std::string& tempPath);
 

@@ -132,8 +132,9 @@ bool TakeOverAttributes(int fd, const std::string& target, TextFile::Links links
     return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
 }
 
-// The folder takes no new file, but the file the user keeps there may be
-// written: it is rewritten in place when it is closed.
+// The folder takes no new file, or keeps the file from being replaced (a
+// sticky folder), but the file may be written: it is rewritten in place when
+// it is closed.
 bool OpenForRewriteInPlace(TextFile& file, const std::string& name, const std::string& target) {
     if (!IsRegularFile(target) || IsReadOnlyFile(target)) return false;
     MarkOpen(file, TextFile::Mode::Write, name, -1, 0);
@@ -146,6 +147,8 @@ bool OpenForWriting(TextFile& file, const std::string& name, TextFile::Links lin
     if (name.empty() || name.find('\0') != std::string::npos) return false;
     const std::string entry = HostNameForNew(name);
     const std::string target = links == TextFile::Links::Follow ? ResolveTarget(entry) : entry;
+    if (links == TextFile::Links::Follow && StickyFolderKeepsFile(target))
+        return OpenForRewriteInPlace(file, name, target);
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
     if (fd < 0) {
