@@ -48,6 +48,19 @@ std::string SaveFails() {
     return "";
 }
 
+// A save in the child, with the copy of the old answers kept under state,
+// then the file read back.
+std::string SavedAndReadBack(const std::filesystem::path& state) {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    AppRecord record;
+    LoadDefaults(record);
+    record.sysopName = "New Name";
+    if (!WriteConfig(record)) return "not saved";
+    AppRecord read;
+    if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name") return "not read back";
+    return "";
+}
+
 class ConfigFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,19 +164,7 @@ TEST_F(ConfigFailureTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     const auto entriesBefore = test::FolderEntries(folder.Path());
     struct stat before {};
     ::stat("TANVERON.CFG", &before);
-    EXPECT_EQ(InChild(true,
-                      [&] {
-                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-                          AppRecord record;
-                          LoadDefaults(record);
-                          record.sysopName = "New Name";
-                          if (!WriteConfig(record)) return std::string("not saved");
-                          AppRecord read;
-                          if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name")
-                              return std::string("not read back");
-                          return std::string();
-                      }),
-              "");
+    EXPECT_EQ(InChild(true, [&] { return SavedAndReadBack(state); }), "");
     fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
     struct stat after {};
     ::stat("TANVERON.CFG", &after);
@@ -190,19 +191,7 @@ TEST_F(ConfigFailureTest, WritableFileOfAnotherUserInAStickyFolderIsRewrittenInP
     fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
     struct stat before {};
     ::stat("TANVERON.CFG", &before);
-    EXPECT_EQ(InChild(true,
-                      [&] {
-                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-                          AppRecord record;
-                          LoadDefaults(record);
-                          record.sysopName = "New Name";
-                          if (!WriteConfig(record)) return std::string("not saved");
-                          AppRecord read;
-                          if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name")
-                              return std::string("not read back");
-                          return std::string();
-                      }),
-              "");
+    EXPECT_EQ(InChild(true, [&] { return SavedAndReadBack(state); }), "");
     struct stat after {};
     ::stat("TANVERON.CFG", &after);
     EXPECT_EQ(after.st_uid, before.st_uid) << "the owner's file still";
