@@ -17,6 +17,7 @@
 #include "package/application_files.h"
 #include "package/save_notice.h"
 #include "platform/charset/cp437.h"
+#include "platform/os/locale.h"
 #include "record/config_file.h"
 #include "text/output_sink.h"
 
@@ -48,11 +49,7 @@ AnswerInput ReadAll(std::FILE* file) {
 // Messages on standard error, each one line: "tanveron: FILE:LINE: text".
 class Messages {
 public:
-    Messages(std::FILE* err, const std::string& file) : err_(err), file_(file == "-" ? "standard input" : file) {
-        // A name with a line end or an escape in it still gives one line.
-        std::replace_if(
-            file_.begin(), file_.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }, '?');
-    }
+    Messages(std::FILE* err, const std::string& file) : err_(err), file_(file == "-" ? "standard input" : file) {}
 
     void About(const Remark& remark) const {
         std::string place = file_;
@@ -61,7 +58,9 @@ public:
         Say(place + ": " + remark.text);
     }
     void AboutFile(const std::string& text) const { Say(file_ + ": " + text); }
-    void Say(const std::string& text) const { std::fprintf(err_, "tanveron: %s\n", text.c_str()); }
+    // A name, an answer or a path with a line end or an escape in it still
+    // gives one line, its characters shown as the reader shows them.
+    void Say(const std::string& text) const { std::fprintf(err_, "tanveron: %s\n", PrintableName(text).c_str()); }
 
 private:
     std::FILE* err_;
@@ -196,6 +195,7 @@ int Save(const AppRecord& record, const Environment& env, const Messages& messag
     }
     std::string said = PlainLines(SaveNotice(outcome, record.qwkId));
     if (outcome.result == SaveResult::Copied) said += "It was not packed: no archiver was found.\n";
+    if (!outcome.packProblem.empty()) messages.Say(PackProblemLine(outcome));
     // The status says what the save made, whether or not it could be told.
     WriteOut(out, said, messages);
     return outcome.MadeTheFileToForward() ? kSaved : kNotSaved;

@@ -17,6 +17,7 @@ import os
 import platform
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -49,7 +50,8 @@ START_QUIET = 0.15   # the same after start-up
 IDLE_SECONDS = 10
 ROUNDS = 5           # rounds of every timed case; the table shows the median and the spread
 SLOW_RATES = (2500, 20000)  # bytes a second of the slow terminals
-LINK_TIME_BOUNDS = {2500: 1.2, 20000: 1.0}  # Nonstop over a link: at most this times less's time
+LINK_BOUND = 1.1     # Nonstop over a link: at most this times less's time and bytes
+PASTE_DOWNS = 10001  # a paste of Downs in one write at the main menu (4 items: it ends on History)
 SCREEN_BYTES = 2000  # one full screen of text, for the slow-terminal byte bound
 PACE_SECONDS = 0.1   # a reader's pause at the More prompt before answering
 
@@ -528,11 +530,11 @@ class Bench:
                                  "1 KB: %d KiB" % hwm_small, ratio_text(hwm_big, hwm_small), hwm_big <= 1.10 * hwm_small))
 
     # --- the pager against less reaching the end of the same file
-    def less_to_end(self, path, rate=None, timeout=600, link=False):
+    def less_to_end(self, path, rate=None, timeout=600, link=False, answers=True):
         """less +G from its start until it shows the end of the file: returns
         (seconds, bytes, CPU seconds)."""
         if rate and link:
-            p = LinkPty(["less", "+G", path], self.work, rate, env=less_environment())
+            p = LinkPty(["less", "+G", path], self.work, rate, env=less_environment(), answers=answers)
         elif rate:
             p = ThrottledPty(["less", "+G", path], self.work, rate, env=less_environment())
         else:
@@ -560,12 +562,12 @@ class Bench:
             last = p.wait_quiet(QUIET, timeout, since=sent)
             return last - sent, p.total_bytes - n0, p.io_counter("syscw") - w0
 
-    def nonstop_link(self, history, rate, timeout=600):
+    def nonstop_link(self, history, rate, answers, timeout=600):
         """Nonstop over a slow link without flow control: from the key N (the
         first page has arrived) until the closing prompt has: (seconds, bytes,
         write calls, requests answered)."""
         folder = self.folder("link-%d" % os.path.getsize(history), history)
-        with LinkPty([self.bin], folder, rate, emulate=True, env=bench_environment()) as p:
+        with LinkPty([self.bin], folder, rate, emulate=True, env=bench_environment(), answers=answers) as p:
             p.settle(lambda: self.main_menu_shown(p), START_QUIET, timeout=120, what="main menu")
             p.send("h")
             p.wait_until(lambda: b"onstop" in p.tail, "first page", 120)
@@ -578,27 +580,111 @@ class Bench:
             return last - sent, p.total_bytes - n0, p.io_counter("syscw") - w0, p.answers - a0
 
     def run_link(self, files):
-        """Nonstop against less +G over slow links without flow control."""
+        """Nonstop against less +G over slow links without flow control, to a
+        terminal that answers and to one that never does."""
         if not have("less"):
             return
-        for rate in SLOW_RATES:
-            for path in files:
-                ours = [self.nonstop_link(path, rate) for _ in range(ROUNDS)]
-                theirs = [self.less_to_end(path, rate, link=True) for _ in range(ROUNDS)]
-                t, b = median([r[0] for r in ours]), median([r[1] for r in ours])
-                lt, lb = median([r[0] for r in theirs]), median([r[1] for r in theirs])
-                bound = LINK_TIME_BOUNDS[rate]
-                self.rows.append(Row(
-                    "Slow link %.1f KB/s without flow control (SSH), the terminal answering, Nonstop %.0f MB to "
-                    "the end (median of %d) <= %.1f x less +G, bytes <= 1.5 x less" % (
-                        rate / 1000, os.path.getsize(path) / 1e6, ROUNDS, bound),
-                    "%s ms, %s B, %s writes, %s answers" % (
-                        spread([r[0] for r in ours], 1000), spread([r[1] for r in ours]),
-                        spread([r[2] for r in ours]), spread([r[3] for r in ours])),
-                    "less +G %s ms, %s B" % (spread([r[0] for r in theirs], 1000), spread([r[1] for r in theirs])),
-                    ratio_text(t, lt) + " less; bytes " + ratio_text(b, lb),
-                    t <= bound * lt and b <= 1.5 * lb))
-                print("harness: link %d B/s %s done" % (rate, os.path.basename(path)), file=sys.stderr)
+        for answers in (True, False):
+            for rate in SLOW_RATES:
+                for path in files:
+                    ours, theirs = [], []
+                    for _ in range(ROUNDS):  # paired rounds, so that a slow spell of the machine hits both
+                        ours.append(self.nonstop_link(path, rate, answers))
+                        theirs.append(self.less_to_end(path, rate, link=True, answers=answers))
+                    t, b = median([r[0] for r in ours]), median([r[1] for r in ours])
+                    lt, lb = median([r[0] for r in theirs]), median([r[1] for r in theirs])
+                    self.rows.append(Row(
+                        "Slow link %.1f KB/s without flow control (SSH), %d ms each way, the terminal %s, Nonstop "
+                        "%.0f MB to the end (median of %d) <= %.1f x less +G's time and bytes" % (
+                            rate / 1000, LinkPty.DELAY * 1000, "answering" if answers else "never answering",
+                            os.path.getsize(path) / 1e6, ROUNDS, LINK_BOUND),
+                        "%s ms, %s B, %s writes, %s answers" % (
+                            spread([r[0] for r in ours], 1000), spread([r[1] for r in ours]),
+                            spread([r[2] for r in ours]), spread([r[3] for r in ours])),
+                        "less +G %s ms, %s B" % (spread([r[0] for r in theirs], 1000),
+                                                 spread([r[1] for r in theirs])),
+                        ratio_text(t, lt) + " less; bytes " + ratio_text(b, lb),
+                        t <= LINK_BOUND * lt and b <= LINK_BOUND * lb))
+                    print("harness: link %d B/s %s %s done" % (
+                        rate, os.path.basename(path), "answering" if answers else "silent"), file=sys.stderr)
+
+    # --- the line mode printing a document to a pipe
+    def line_to_pipe(self, argv, cwd, stdin_path=None):
+        """The program's output read by cat into /dev/null: (seconds from
+        start until both have ended, the program's peak memory in KiB, as
+        /usr/bin/time reports it: the harness's own pages are no part of it)."""
+        env = dict(bench_environment(), LESSHISTFILE="-")
+        env.pop("LESSOPEN", None)
+        env.pop("LESSCLOSE", None)
+        figures = os.path.join(self.work, "time.txt")
+        with open(stdin_path or os.devnull, "rb") as stdin:
+            start = time.perf_counter()
+            program = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", figures] + argv, cwd=cwd, env=env,
+                                       stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            reader = subprocess.Popen(["cat"], stdin=program.stdout, stdout=subprocess.DEVNULL)
+            program.stdout.close()
+            program.wait()
+            reader.wait()
+            elapsed = time.perf_counter() - start
+        with open(figures) as f:
+            return elapsed, int(f.read().split()[-1])
+
+    def run_line(self, small, big):
+        """tanveron --line showing a document non-stop to a pipe, against
+        less -F and cat of the same file, in paired rounds."""
+        keys = os.path.join(self.work, "line-keys.txt")
+        with open(keys, "w") as f:
+            f.write("2\nn\n\n4\nn\n")  # History, Nonstop, the closing prompt, Exit, do not save
+        folder = self.folder("line-%d" % os.path.getsize(big), big)
+        small_folder = self.folder("line-%d" % os.path.getsize(small), small)
+        ours, lesses, cats = [], [], []
+        for _ in range(ROUNDS):
+            ours.append(self.line_to_pipe([self.bin, "--line"], folder, keys))
+            if have("less"):
+                lesses.append(self.line_to_pipe(["less", "-F", big], self.work))
+            cats.append(self.line_to_pipe(["cat", big], self.work))
+        _, small_hwm = self.line_to_pipe([self.bin, "--line"], small_folder, keys)
+        t = median([r[0] for r in ours])
+        lt = median([r[0] for r in lesses]) if lesses else None
+        ct = median([r[0] for r in cats])
+        mb = os.path.getsize(big) / 1e6
+        hwm = max(r[1] for r in ours)
+        self.rows.append(Row(
+            "Line mode, %.0f MB shown non-stop to a pipe (median of %d) <= 1.0 x less -F, <= 3 x cat" % (mb, ROUNDS),
+            "%s ms" % spread([r[0] for r in ours], 1000),
+            "less -F %s ms; cat %s ms" % (spread([r[0] for r in lesses], 1000), spread([r[0] for r in cats], 1000)),
+            "%s less -F; %s cat" % (ratio_text(t, lt), ratio_text(t, ct)),
+            (lt is None or t <= lt) and t <= 3 * ct))
+        self.rows.append(Row(
+            "Line mode, peak memory (VmHWM) showing %.0f MB <= 1.10 x showing 1 KB" % mb,
+            "%d KiB at most" % hwm, "1 KB: %d KiB" % small_hwm, ratio_text(hwm, small_hwm), hwm <= 1.10 * small_hwm))
+
+    # --- a paste at the main menu
+    def run_paste(self):
+        """PASTE_DOWNS Downs in one write at the main menu: where the highlight
+        ends, how long until the screen settled, and the growth of peak memory."""
+        ends, times, growth = [], [], []
+        for _ in range(ROUNDS):
+            with self.start_tanveron(self.folder("paste")) as p:
+                self.settle(p, self.main_menu_shown, START_QUIET, "main menu")
+                before = p.status_kb("VmHWM")
+                paste = p.key("Down").encode() * PASTE_DOWNS
+                sent = time.perf_counter()
+                while paste:
+                    try:
+                        paste = paste[os.write(p.fd, paste):]
+                    except BlockingIOError:
+                        p.pump(0.001)
+                last = p.wait_quiet(0.3, 60, since=sent)
+                ends.append(screens.highlighted_row(p))
+                times.append(None if last is None else last - sent)
+                growth.append(p.status_kb("VmHWM") - before)
+        history = screens.MAIN_MENU_ROWS[1]
+        self.rows.append(Row(
+            "A paste of %d Downs in one write at the main menu ends on History, memory bounded" % PASTE_DOWNS,
+            "ended on row %s; settled %s ms after the write; peak memory +%s KiB" % (
+                ", ".join(str(e) for e in sorted(set(ends), key=str)), spread(times, 1000), spread(growth)),
+            "-", "-", all(e == history for e in ends) and max(growth) < 1024))
 
     def run_slow(self, files, busy=0):
         """Nonstop against less +G through throttled terminals."""
@@ -681,9 +767,9 @@ class Bench:
     def many(self, argv, ready, count):
         procs = []
         try:
-            folder = self.folder("many")
-            for _ in range(count):
-                procs.append(run(argv, folder, emulate=False))
+            # A folder each: one program runs in a folder at a time.
+            for i in range(count):
+                procs.append(run(argv, self.folder("many-%d" % i), emulate=False))
             deadline = time.perf_counter() + 120
             pending = list(procs)
             while pending and time.perf_counter() < deadline:
@@ -759,14 +845,15 @@ def main():
     ap.add_argument("--markdown", action="store_true", help="print the table in Markdown")
     ap.add_argument("--markdown-file", default="", help="also write the table in Markdown to this file")
     ap.add_argument("--only", default="",
-                    help="comma list of parts: menus,typing,startup,idle,pager,cpu,pace,slow,link,slow-busy,many")
+                    help="comma list of parts: menus,typing,startup,idle,pager,cpu,pace,slow,link,line,paste,"
+                         "slow-busy,many")
     args = ap.parse_args()
 
     binary = os.path.abspath(args.bin)
     if not os.access(binary, os.X_OK):
         sys.exit("harness: no program at %s (build it first)" % binary)
     parts = set(filter(None, args.only.split(","))) or {"menus", "typing", "startup", "idle", "pager", "cpu", "pace",
-                                                         "slow", "link", "slow-busy", "many"}
+                                                         "slow", "link", "line", "paste", "slow-busy", "many"}
     work = tempfile.mkdtemp(prefix="tanveron-bench-")
     try:
         small = os.path.join(work, "small.txt")
@@ -776,7 +863,7 @@ def main():
         two = os.path.join(work, "two.txt")
         write_text_file(two, 2 * 1000 * 1000)
         cpu_file = None
-        if parts & {"cpu", "slow", "slow-busy", "link"}:
+        if parts & {"cpu", "slow", "slow-busy", "link", "line"}:
             cpu_file = os.path.join(work, "cpu.txt")
             write_text_file(cpu_file, args.cpu_mb * 1000 * 1000)
         big = None
@@ -797,6 +884,8 @@ def main():
                  ("pace", lambda: bench.run_pace(medium)),
                  ("slow", lambda: bench.run_slow([medium, cpu_file])),
                  ("link", lambda: bench.run_link([medium, cpu_file])),
+                 ("line", lambda: bench.run_line(small, cpu_file)),
+                 ("paste", bench.run_paste),
                  ("slow-busy", lambda: bench.run_slow([medium, cpu_file], busy=args.busy)),
                  ("many", bench.run_many)]
         for name, step in steps:

@@ -10,11 +10,13 @@ arrived, so `last_byte_time` is when the far end had the last byte and
 `total_bytes` is what crossed the line. The program can see the line is busy
 exactly as long as it is, as on a serial line with hardware flow control.
 
-LinkPty is a slow link without flow control, as SSH gives, whose terminal
-answers requests as xterm does: the program can always write, and only the
-terminal's answers tell it what has arrived.
+LinkPty is a slow link without flow control, as SSH gives, with a delay
+each way, whose terminal answers requests as xterm does or answers none: the
+program can always write, and only the terminal's answers tell it what has
+arrived.
 """
 
+import collections
 import os
 import re
 import select
@@ -117,23 +119,29 @@ class ThrottledPty(PtyProcess):
 class LinkPty(PtyProcess):
     """A pseudo-terminal behind a slow link without flow control, as SSH gives
     one: the reader (sshd) takes whatever the program writes as soon as it is
-    written and queues it itself, so the program can always write; the far
-    end receives the queue at `rate` bytes a second, rate / 10 bytes every
-    100 ms. The terminal there answers a primary device attributes request
+    written and queues it itself, so the program can always write; the link
+    carries the queue at `rate` bytes a second, rate / 10 bytes every 100 ms,
+    and each piece arrives `delay` seconds after it left (the way back takes
+    as long, for keys typed there too). The terminal there answers a primary device attributes request
     (ESC [ c) and a cursor position request (ESC [ 6 n) as xterm does, when
-    the request reaches it; the answer goes back at once (the way back is
-    idle). `total_bytes` and `last_byte_time` count what has reached the far
-    end, `answers` the requests answered."""
+    the request reaches it, or (answers=False) answers none, as some
+    terminals and multiplexers do. `total_bytes` and `last_byte_time` count
+    what has reached the far end, `answers` the requests answered."""
 
     TICK = 0.1
+    DELAY = 0.05
     DEVICE_ATTRIBUTES = re.compile(rb"\x1b\[0?c")
     CURSOR_POSITION = re.compile(rb"\x1b\[6n")
     REQUEST = re.compile(rb"\x1b\[0?c|\x1b\[6n")
     ATTRIBUTES_ANSWER = b"\x1b[?62;22c"  # a VT220 with colour, as xterm says
 
-    def __init__(self, argv, cwd, rate, emulate=True, env=None):
+    def __init__(self, argv, cwd, rate, emulate=True, env=None, answers=True, delay=DELAY):
         self.per_tick = max(1, int(rate * self.TICK))
         self.queue = bytearray()
+        self.flight = collections.deque()   # (arrival time, bytes) on their way out
+        self.replies = collections.deque()  # (arrival time, bytes) on their way back
+        self.delay = delay
+        self.answering = answers
         self.carry = b""  # the end of what has arrived, in case a request is cut there
         self.answers = 0
         self.next_tick = None
@@ -152,43 +160,66 @@ class LinkPty(PtyProcess):
             end = request.end() - offset
             self._take(data[done:end], when)
             done = end
-            self._answer(request.group())
+            if self.answering:
+                self._answer(request.group(), when)
         self._take(data[done:], when)
         self.carry = scanned[-8:]
 
-    def _answer(self, request):
+    def _answer(self, request, when):
         if self.DEVICE_ATTRIBUTES.fullmatch(request):
             answer = self.ATTRIBUTES_ANSWER
         else:
             column, row = self.screen().cursor() if self.emulate else (1, 1)
             answer = b"\x1b[%d;%dR" % (row, column)
         self.answers += 1
-        try:
-            os.write(self.fd, answer)
-        except OSError:
-            pass
+        self.replies.append((when + self.delay, answer))
 
     def _deliver(self, now):
         moved = False
         while self.next_tick <= now:
             if self.queue:
-                data = bytes(self.queue[:self.per_tick])
+                self.flight.append((self.next_tick + self.delay, bytes(self.queue[:self.per_tick])))
                 del self.queue[:self.per_tick]
-                self._arrive(data, self.next_tick)
-                moved = True
             self.next_tick += self.TICK
+        while self.flight and self.flight[0][0] <= now:
+            when, data = self.flight.popleft()
+            self._arrive(data, when)
+            moved = True
+        while self.replies and self.replies[0][0] <= now:
+            try:
+                os.write(self.fd, self.replies.popleft()[1])
+            except OSError:
+                pass
         return moved
 
+    def send(self, data):
+        """Keys typed at the far end: they reach the program `delay` later;
+        the time they were typed."""
+        if isinstance(data, str):
+            data = data.encode()
+        t = time.perf_counter()
+        self.replies.append((t + self.delay, data))
+        return t
+
+    def _next_event(self):
+        """When the link next moves something, or None."""
+        times = [pending[0][0] for pending in (self.flight, self.replies) if pending]
+        if self.queue:
+            times.append(self.next_tick)
+        return min(times) if times else None
+
     def pump(self, timeout):
-        if self.eof and not self.queue:
+        busy = bool(self.queue or self.flight or self.replies)
+        if self.eof and not busy:
             return False
         moved = self._deliver(time.perf_counter())
         wait = max(timeout, 0)
-        if self.queue:
-            wait = min(wait, max(0.0, self.next_tick - time.perf_counter()))
+        upcoming = self._next_event()
+        if upcoming is not None:
+            wait = min(wait, max(0.0, upcoming - time.perf_counter()))
         got = False
         for data in read_waiting(self, wait):
             self.queue += data
             got = True
         moved = self._deliver(time.perf_counter()) or moved
-        return got or moved or bool(self.queue)
+        return got or moved or bool(self.queue or self.flight or self.replies)

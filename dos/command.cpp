@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "dos/command_detail.h"
@@ -104,9 +105,10 @@ private:
 };
 
 // The argument tail split at blanks, each argument in its host form.
-std::vector<std::string> ArgumentVector(const std::string& hostPath, std::string_view arguments) {
+std::vector<std::string> ArgumentVector(const std::string& hostPath, const ParsedCommand& command) {
     std::vector<std::string> argv{hostPath};
-    for (std::string_view word : command::ArgumentWords(arguments)) argv.push_back(command::HostArgument(word));
+    for (std::string_view word : command::ArgumentWords(command.arguments))
+        argv.push_back(command::HostArgument(word, command.workingFolder));
     return argv;
 }
 
@@ -129,23 +131,31 @@ public:
         return false;
     }
     int ExitCode() const { return exitCode_; }
+    int StartError() const { return startError_; }
 
-private:
+    // Starts the program file given; false (StartError says why) when it
+    // cannot be started.
     bool Start(const std::string& host) {
         command::ProgramOutput shown(sink_);
         SpawnRequest request;
-        request.path = host;
-        request.argv = ArgumentVector(host, command_.arguments);
+        // A program found in the current folder (PATH's empty element) is
+        // started from where it was found, wherever it runs.
+        request.path = command_.workingFolder.empty() || host.front() == '/'
+                           ? host
+                           : std::filesystem::absolute(host).lexically_normal().string();
+        request.argv = ArgumentVector(host, command_);
         request.envp = env_.ToEnvp();
         request.stdoutFd = stdoutFd_;
         request.onOutput = [&shown](std::string_view bytes) { shown.Feed(bytes); };
         request.cancel = cancelled_;
-        const SpawnOutcome outcome = SpawnAndWait(request, &exitCode_);
+        request.workingFolder = command_.workingFolder;
+        const SpawnOutcome outcome = SpawnAndWait(request, &exitCode_, nullptr, &startError_);
         shown.Finish();
         wasCancelled_ = outcome == SpawnOutcome::Cancelled;
         return outcome != SpawnOutcome::NotStarted;
     }
 
+private:
     OutputSink& sink_;
     const Environment& env_;
     const ParsedCommand& command_;
@@ -154,12 +164,20 @@ private:
     bool wasCancelled_ = false;
     std::set<std::string> tried_;
     int exitCode_ = -1;
+    int startError_ = 0;
 };
 
 CommandResult SearchAndRun(OutputSink& sink, const Environment& env, const ParsedCommand& command,
                            Redirection& redirection, Output& out, const CancelCheck& cancelled) {
     if (command.program.empty()) return {};
     ProgramStarter starter(sink, env, command, redirection.Fd(), cancelled);
+    if (!command.programPath.empty()) {
+        // Found beforehand: that program or none, never another of the name.
+        if (starter.Start(command.programPath)) return {true, starter.ExitCode(), starter.WasCancelled()};
+        CommandResult notRun;
+        notRun.startError = starter.StartError();
+        return notRun;
+    }
     const command::ProgramFolders search = command::ProgramSearchFolders(env);
     if (!search.pathSet) out.Write("Path not found.\r\n");
     for (const auto& folder : search.folders)

@@ -15,6 +15,11 @@ namespace tv {
 struct ParsedCommand {
     std::string program;    // name without extension
     std::string arguments;  // with its one leading blank, or empty
+    // Set: the host path of the program file found beforehand, which is run
+    // without a search (and only it: when it cannot be started, nothing is).
+    std::string programPath;
+    // Set: the folder the program runs in (a host path), not the current one.
+    std::string workingFolder;
     bool redirected = false;
     bool append = false;
     std::string target;  // redirection target, ":" dropped
@@ -24,11 +29,14 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(std::string_view expandedLine);
 bool IsInternalCommand(std::string_view program);
 struct PathSearch {
-    bool found = false;      // in one of the PATH folders
+    bool found = false;      // in one of the folders searched
     bool pathUnset = false;  // there is no PATH variable to search
     // The first file found that this host can start, as PATH leads to it
     // (relative when the PATH element is); empty when there is none.
     std::string program;
+    std::string firstFile;    // found: the first file of that name, whether or not it can be started
+    int error = 0;            // an error of the system ended the search (errno): nothing is known
+    std::string errorFolder;  // the folder that could not be looked through
 };
 
 // Looks for a program file (PKZIP.EXE, ARJ.EXE) along PATH, folder by folder:
@@ -36,9 +44,9 @@ struct PathSearch {
 // it. An empty element or "." is the current folder, a relative one is taken
 // from the current folder.
 PathSearch FindOnPath(const Environment& env, std::string_view name);
-// True when a program file of that name (PKZIP.EXE) is among the helpers
+// Looks for a program file of that name (PKZIP.EXE) among the helpers
 // installed with this program, which a command finds after PATH.
-bool FoundAmongHelpers(const Environment& env, std::string_view name);
+PathSearch FindAmongHelpers(const Environment& env, std::string_view name);
 
 // What kept a command from running as asked; the caller says so on the screen.
 enum class CommandProblem {
@@ -55,6 +63,7 @@ struct CommandResult {
     bool ran = false;        // an internal command or a program was run
     int exitCode = -1;       // 0 for success; -1 when it did not run or a signal ended it
     bool cancelled = false;  // a program started for it was ended on the user's request
+    int startError = 0;      // errno: the program given by its path could not be started
     bool Succeeded() const { return ran && exitCode == 0 && !cancelled; }
 };
 

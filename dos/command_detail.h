@@ -66,12 +66,15 @@ ProgramFolders ProgramSearchFolders(const Environment& env);
 // name: a regular file of that name in any case (an exact match first), and for a
 // name ending in ".COM" or ".EXE" also an executable file named without the
 // extension, in any case.
-std::vector<std::string> ProgramFiles(const std::string& folder, std::string_view dosFileName);
+// When error is given it receives 0, or the errno of a failure of the system
+// while looking (the folder or an entry could not be read).
+std::vector<std::string> ProgramFiles(const std::string& folder, std::string_view dosFileName, int* error = nullptr);
 
 // An argument for another program as a host string: CP437 turned into UTF-8, and
 // a file name (a word with an extension) that matches an existing entry of the
-// current folder only without regard to case spelled as that entry is.
-std::string HostArgument(std::string_view cp437);
+// folder the program runs in ("" the current one) only without regard to case
+// spelled as that entry is.
+std::string HostArgument(std::string_view cp437, const std::string& folder);
 
 // Runs an internal command (program name and arguments as parsed) in the
 // built-in interpreter, writing what it reports to the output; its exit code,

@@ -54,20 +54,6 @@ bool TakeSourceMode(int from, int to) {
     return ::fstat(from, &st) == 0 && ::fchmod(to, st.st_mode & 0777) == 0;
 }
 
-bool CopyBytes(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(from, buffer, sizeof buffer);
-        if (n == 0) return true;
-        if (n < 0) return false;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
-            if (w <= 0) return false;
-            done += w;
-        }
-    }
-}
-
 // Copies source over target through a temporary file in the target's folder.
 bool CopyFileSafely(const std::string& source, const std::string& target) {
     const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

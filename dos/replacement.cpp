@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/os/leftovers.h"
 #include "platform/os/signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace tv {
 
@@ -23,11 +26,8 @@ std::string LeafOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A hidden name next to the target; the leaf is shortened so the whole name
-// stays within the file system's limit.
-std::string TempTemplate(const std::string& target) {
-    return FolderOf(target) + "." + LeafOf(target).substr(0, 200) + ".XXXXXX";
-}
+// A hidden name next to the target, of the one shape the next run knows.
+std::string TempTemplate(const std::string& target) { return TemporaryTemplate(FolderOf(target), LeafOf(target)); }
 
 // A folder that cannot be opened or flushed does not make the replacement
 // fail: the file is already in place.
@@ -82,6 +82,63 @@ bool ReplaceWithTemp(int fd, const std::string& tempPath, const std::string& tar
     if (ok) FlushFolder(target);
     else DiscardTemp(-1, tempPath);
     return ok;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+bool CopyBytes(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+            if (w <= 0) {
+                if (w == 0) errno = EIO;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+bool CopyAsNewFile(const std::string& source, const std::string& target, unsigned mode) {
+    const UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.Valid()) return false;
+    UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.Valid()) return false;
+    bool ok = ::fchmod(out.Get(), mode & 07777) == 0 && CopyBytes(in.Get(), out.Get()) && ::fsync(out.Get()) == 0;
+    const int error = errno;
+    if (::close(out.Release()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(target.c_str());
+        errno = error != 0 ? error : EIO;
+    }
+    return ok;
+}
+
+std::string CreatePrivateFolderBeside(const std::string& target) {
+    if (target.empty() || LeafOf(target).empty()) return {};
+    std::string path = TempTemplate(target);
+    const signals::Blocked noEndMeanwhile;
+    if (::mkdtemp(path.data()) == nullptr) return {};
+    NoteLeftoverFolder(path);
+    return path;
+}
+
+void RemovePrivateFolder(const std::string& path) {
+    if (path.empty()) return;
+    const signals::Blocked noEndMeanwhile;
+    RemoveLeftover(path);
+}
+
+bool MoveIntoPlace(const std::string& made, const std::string& target) {
+    if (::rename(made.c_str(), target.c_str()) != 0) return false;
+    FlushFolder(target);
+    return true;
 }
 
 }  // namespace tv

@@ -26,4 +26,23 @@ void DiscardTemp(int fd, const std::string& tempPath);
 // the target now holds the new contents.
 bool ReplaceWithTemp(int fd, const std::string& tempPath, const std::string& target, bool written);
 
+// Copies what is left to read from one descriptor to the other; false when a
+// read or a write fails.
+bool CopyBytes(int from, int to);
+// Copies the source file (a host path) to a new file of that path, made with
+// the mode given and flushed to disk; false (errno says why, and nothing of the
+// name is left) when it cannot be.
+bool CopyAsNewFile(const std::string& source, const std::string& target, unsigned mode);
+
+// A folder of this user alone beside the target (a host path), of the same
+// hidden shape as the temporary file, in which the target's new contents are
+// made by another program; its path, or empty when it cannot be made. Until
+// it is removed, a signal that ends the program removes it with what it holds.
+std::string CreatePrivateFolderBeside(const std::string& target);
+// Removes the private folder with what it holds.
+void RemovePrivateFolder(const std::string& path);
+// Renames a file made in the private folder over the target, then flushes the
+// target's folder; false (nothing changed) when the rename fails.
+bool MoveIntoPlace(const std::string& made, const std::string& target);
+
 }  // namespace tv

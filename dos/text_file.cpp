@@ -16,6 +16,7 @@
 
 #include "dos/replacement.h"
 #include "dos/rewrite_in_place.h"
+#include "platform/charset/byte_scan.h"
 #include "platform/charset/cp437.h"
 
 #include <fcntl.h>
@@ -35,7 +36,7 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = 128 * 1024;
 // How much reading goes by between two calls of a file's whileReading.
 constexpr std::uint64_t kCheckEvery = 1024 * 1024;
 constexpr char kCtrlZ = '\x1A';
@@ -261,15 +262,42 @@ bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) 
     return !file.writeFailed;
 }
 
-// Where the first CR or LF stands, found with two memchr passes (the hot path
-// of paging: most lines end in CR LF, so the LF search stops at the CR).
-std::size_t FirstLineEnd(std::string_view chunk) {
-    const char* data = chunk.data();
-    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', chunk.size()));
-    const std::size_t limit = cr ? static_cast<std::size_t>(cr - data) : chunk.size();
+// Where the first CR or LF stands, found with two memchr passes (most lines
+// end in CR LF, so the LF search stops at the CR).
+std::size_t FirstCrOrLf(std::string_view text) {
+    const char* data = text.data();
+    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', text.size()));
+    const std::size_t limit = cr ? static_cast<std::size_t>(cr - data) : text.size();
     const auto* lf = static_cast<const char*>(std::memchr(data, '\n', limit));
     if (lf) return static_cast<std::size_t>(lf - data);
     return cr ? limit : std::string_view::npos;
+}
+
+// Where a line's end (its first CR or LF) stands in the text, and its first
+// NUL when one comes before that. Most lines hold no control character but
+// their end: one scan for bytes below 14, 16 bytes at a time, finds it. After
+// any other control the end and the NUL are searched for with memchr, which
+// keeps a text of nothing but controls (a sparse file of NULs) fast too.
+struct LineEnd {
+    std::size_t end = std::string_view::npos;
+    std::size_t nul = std::string_view::npos;
+};
+
+LineEnd FindLineEnd(std::string_view text) {
+    LineEnd found;
+    const std::size_t plain = LengthWithout<14>(text);
+    if (plain == text.size()) return found;
+    if (text[plain] == '\r' || text[plain] == '\n') {
+        found.end = plain;
+        return found;
+    }
+    const std::string_view rest = text.substr(plain);
+    const std::size_t end = FirstCrOrLf(rest);
+    const std::size_t searched = end == std::string_view::npos ? rest.size() : end;
+    if (const auto* nul = static_cast<const char*>(std::memchr(rest.data(), '\0', searched)))
+        found.nul = plain + static_cast<std::size_t>(nul - rest.data());
+    if (end != std::string_view::npos) found.end = plain + end;
+    return found;
 }
 
 }  // namespace
@@ -336,7 +364,17 @@ bool ReadLine(TextFile& file, std::string& destination) {
             break;
         }
         const std::string_view chunk = BufferedFrom(file, pos);
-        const std::size_t end = FirstLineEnd(chunk);
+        const LineEnd found = FindLineEnd(chunk);
+        const std::size_t end = found.end;
+        if (end != std::string_view::npos && pos == file.position) {
+            // The whole line is in the buffer (the common case): it is
+            // delivered from there.
+            destination.assign(chunk.data(), std::min({end, found.nul, kLineMax}));
+            const std::uint64_t ending = chunk[end] == '\r' ? 2 : 1;
+            file.position = std::min<std::uint64_t>(pos + end + ending, file.size);
+            file.readSinceCheck += end;
+            return true;
+        }
         KeepInLineBuffer(file, chunk.substr(0, end));
         if (end != std::string_view::npos) {
             // The byte after a CR (normally LF) is passed over unexamined; a
@@ -357,8 +395,8 @@ bool ReadLine(TextFile& file, std::string& destination) {
 }
 
 bool ReadsBackAsWritten(std::string_view text) {
-    return FirstLineEnd(text) == std::string_view::npos && text.find('\0') == std::string_view::npos &&
-           text.size() <= kLineMax;
+    const LineEnd found = FindLineEnd(text);
+    return found.end == std::string_view::npos && found.nul == std::string_view::npos && text.size() <= kLineMax;
 }
 
 bool AtEndOfFile(TextFile& file) {

@@ -13,10 +13,10 @@
 #include "batch/answer_file.h"
 #include "batch/answer_rules.h"
 #include "dos/text_file.h"
-#include "record/config_file.h"
 #include "reader/print_applications.h"
-#include "text/upper_case.h"
 #include "record/answer_rule.h"
+#include "record/config_file.h"
+#include "text/upper_case.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ Outcome Read(const std::vector<std::string_view>& args) {
 
 bool Same(const Outcome& a, const Outcome& b) {
     return a.line.exitNow == b.line.exitNow && a.line.directory == b.line.directory && a.line.print == b.line.print &&
-           a.line.json == b.line.json && a.line.files == b.line.files && a.out == b.out && a.err == b.err;
+           a.line.json == b.line.json && a.line.csv == b.line.csv && a.line.check == b.line.check && a.line.files == b.line.files && a.out == b.out && a.err == b.err;
 }
 
 }  // namespace
@@ -62,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tv::CommandLine& line = first.line;
     if (!line.exitNow) {
         if (!first.out.empty() || !first.err.empty()) __builtin_trap();
-        if (line.json && !line.print) __builtin_trap();
-        if (line.print == line.files.empty()) __builtin_trap();  // files go with --print, which needs one
+        if (line.json && !line.print && !line.check) __builtin_trap();
+        if (line.csv && !line.print) __builtin_trap();
+        if (line.print && line.check) __builtin_trap();
+        // files go with --print or --check, each of which needs one
+        if ((line.print || line.check) == line.files.empty()) __builtin_trap();
     } else if (*line.exitNow == tv::kExitUsage) {
         if (!first.out.empty() || !first.err.starts_with("tanveron: ")) __builtin_trap();
         if (!first.err.ends_with("Try 'tanveron --help' for more information.\n")) __builtin_trap();

@@ -37,7 +37,8 @@ Printed Print(const std::string& path, bool json, const tv::OutputProfile& profi
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = open_memstream(&errText, &errSize);
     if (!out || !err) __builtin_trap();
-    tv::PrintApplications({path}, json ? tv::PrintFormat::Json : tv::PrintFormat::Text, out, err, std::nullopt, profile);
+    tv::PrintApplications({path}, json ? tv::PrintFormat::Json : tv::PrintFormat::Text, out, err, std::nullopt,
+                          profile);
     std::fclose(out);
     std::fclose(err);
     Printed printed{std::string(outText, outSize), std::string(errText, errSize)};

@@ -40,13 +40,24 @@ MoreAnswer AskMore(LineConsole& console) {
 
 }  // namespace
 
-std::vector<std::string> PlainLines(std::string_view line, const Environment& env) {
-    std::vector<std::string> lines;
-    TeletypeRow row([&lines](std::string plain) { lines.push_back(std::move(plain)); });
-    const std::string expanded = ExpandText(line.substr(0, kShownWidth), env);
+namespace {
+
+// Writes a line of a document into the row as plain text; the expansion's
+// buffer is kept from line to line.
+void WritePlain(TeletypeRow& row, std::string_view line, const Environment& env, std::string& buffer) {
+    const std::string_view expanded = ExpandTextView(line.substr(0, kShownWidth), env, buffer);
     ReadTaggedText(
         expanded, [&](std::string_view run) { row.Write(run); }, [](const ColourTag&) {});
     row.EndLine();
+}
+
+}  // namespace
+
+std::vector<std::string> PlainLines(std::string_view line, const Environment& env) {
+    std::vector<std::string> lines;
+    TeletypeRow row([&lines](std::string_view plain) { lines.emplace_back(plain); });
+    std::string buffer;
+    WritePlain(row, line, env, buffer);
     return lines;
 }
 
@@ -55,11 +66,16 @@ DocumentEnd ShowDocument(LineConsole& console, const Environment& env, std::stri
     if (!OpenDocument(env, file, dosName)) return ShowNotFound(console, dosName);
     bool nonStop = false;
     int linesOnPage = 0;
+    int pageLines = 0;
     std::string line;
+    std::string buffer;
+    TeletypeRow row([&console](std::string_view plain) { console.Say(plain); });
     for (bool stop = false; !stop;) {
+        // The page is as high as the terminal is when it begins.
+        if (linesOnPage == 0) pageLines = console.PageLines();
         ReadLine(file, line);  // a failed read shows as an empty line
-        for (const std::string& plain : PlainLines(line, env)) console.Say(plain);
-        if (++linesOnPage >= console.PageLines()) {
+        WritePlain(row, line, env, buffer);
+        if (++linesOnPage >= pageLines) {
             linesOnPage = 0;
             if (!nonStop) {
                 const MoreAnswer answer = AskMore(console);

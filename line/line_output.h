@@ -11,7 +11,7 @@ namespace tv {
 
 class LineOutput : public OutputSink {
 public:
-    explicit LineOutput(LineConsole& console) : row_([&console](std::string line) { console.Say(line); }) {}
+    explicit LineOutput(LineConsole& console) : row_([&console](std::string_view line) { console.Say(line); }) {}
     void Write(std::string_view text) override { row_.Write(text); }
     void Tab() override { row_.Tab(); }
     // A line begun and not yet ended is said as it stands.

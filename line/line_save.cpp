@@ -5,6 +5,7 @@
 
 #include "line/line_output.h"
 #include "package/save_notice.h"
+#include "platform/charset/cp437.h"
 
 namespace tv {
 
@@ -42,6 +43,7 @@ SaveOutcome SaveInLineMode(LineConsole& console, const Environment& env, const A
     }
     console.Blank();
     for (const NoticeLine& line : SaveNotice(outcome, record.qwkId)) console.Say(TextOf(line));
+    if (!outcome.packProblem.empty()) console.Say(Utf8ToCp437(PackProblemLine(outcome)));
     console.Blank();
     console.Ask(std::string(kSaveBoxClosing) + " ");
     return outcome;

@@ -12,7 +12,8 @@ namespace tv {
 
 class TeletypeRow {
 public:
-    explicit TeletypeRow(std::function<void(std::string)> onLine) : onLine_(std::move(onLine)) {}
+    // onLine gets each line made; the text is the row's own, valid during the call.
+    explicit TeletypeRow(std::function<void(std::string_view)> onLine) : onLine_(std::move(onLine)) {}
     void Write(std::string_view text);
     void Tab();
     // Ends the line being made, even an empty one.
@@ -22,10 +23,11 @@ public:
 
 private:
     void Put(char c);
-    void Store(char c);
+    // Stores characters from the column on, each shown as it is.
+    void Store(std::string_view characters);
 
-    std::function<void(std::string)> onLine_;
-    std::string row_;
+    std::function<void(std::string_view)> onLine_;
+    std::string row_;  // kept from line to line, so that a line costs no allocation
     std::size_t column_ = 0;
 };
 

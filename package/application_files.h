@@ -20,8 +20,10 @@ namespace tv {
 
 // What one save made. The application file counts as made when it is a
 // regular file of this folder holding exactly what TANVERON.CFG holds, and as
-// packed when the archiver ended with status 0 and the archive, a regular file
-// of this folder, holds it.
+// packed when the archiver ended with status 0 and the archive it made holds
+// it. The archive is made in a private folder beside it (the one there is
+// copied in first, for the archiver to update) and put in place only then, so
+// the archive of the folder is always a whole one: the old or the new.
 enum class SaveResult {
     ConfigNotWritten,  // TANVERON.CFG could not be written; nothing else was tried
     IdRefused,         // TANVERON.CFG only: the packet id cannot name a file (packetId says why)
@@ -48,6 +50,9 @@ struct SaveOutcome {
     SaveStep search;                   // looking for the archivers
     SaveStep copy;                     // COPY to the application file
     SaveStep pack;                     // the archiver
+    // NotPacked: what the system said kept the archive from being made, when
+    // it said something (host text: a path and an error), else empty.
+    std::string packProblem;
     bool ConfigWritten() const { return result != SaveResult::ConfigNotWritten; }
     // True when the save made the file to forward: the archive, or the
     // application file when it could not be packed or no archiver was found.

@@ -1,6 +1,8 @@
 // The words of the save.
 #include "package/save_notice.h"
 
+#include "platform/charset/cp437.h"
+
 namespace tv {
 
 namespace {
@@ -96,6 +98,12 @@ std::vector<NoticeLine> SaveNotice(const SaveOutcome& outcome, const std::string
             break;
     }
     return {};
+}
+
+std::string PackProblemLine(const SaveOutcome& outcome) {
+    if (outcome.packProblem.empty()) return {};
+    const std::string archive = outcome.archiver ? Cp437ToUtf8(outcome.archiver->archiveName) : "the archive";
+    return archive + " was not made: " + outcome.packProblem;
 }
 
 std::string TextOf(const NoticeLine& line) {

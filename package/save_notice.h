@@ -40,6 +40,9 @@ std::vector<NoticeLine> PacketIdProblemNotice(const PacketIdCheck& check, const 
 // The same as one sentence, the lines joined by blanks (CP437; empty for a
 // usable id): what a front end without the box says of the id.
 std::string PacketIdProblemSentence(const PacketIdCheck& check, const std::string& id);
+// Why the archive was not made, as the system said it (host text, for a line
+// of its own after the notice); empty when it said nothing.
+std::string PackProblemLine(const SaveOutcome& outcome);
 
 // The line's text as it stands: every piece's bytes, one after the other.
 std::string TextOf(const NoticeLine& line);

@@ -57,7 +57,7 @@ RunEnd RunProgram(ProgramFrontEnd& frontEnd) {
             firstRun = false;
         } while (!ExitQuestionEndsRun(frontEnd, record));
     } catch (const EndRequested& end) {
-        if (end.signal == SIGHUP || end.signal == SIGTERM) KeepInterruptedAnswers(record);
+        if (end.signal != SIGINT) KeepInterruptedAnswers(record);  // every request to end but Ctrl+C
         return {.status = 128 + end.signal, .endSignal = end.signal};
     } catch (const Disconnected&) {
         KeepInterruptedAnswers(record);  // the line dropped, or the input ended

@@ -2,9 +2,9 @@
 // libzip, an ARJ archive through arj, anything else as an application file.
 #include "reader/application_source.h"
 
+#include "platform/charset/printed_text.h"
 #include "platform/os/input_file.h"
 #include "reader/archive_members.h"
-#include "reader/printed_text.h"
 #include "record/application_file.h"
 
 namespace tv {

@@ -13,8 +13,8 @@
 #include "package/save_notice.h"
 #include "platform/charset/ascii_case.h"
 #include "platform/charset/cp437.h"
+#include "platform/charset/printed_text.h"
 #include "reader/application_source.h"
-#include "reader/printed_text.h"
 #include "reader/streamed_output.h"
 #include "record/field_table.h"
 
@@ -74,13 +74,17 @@ public:
         for (const RecordField& answer : Answers())
             if (IsUnanswered(record, answer)) unanswered.push_back(&answer);
         if (!unanswered.empty())
-            Report({"unanswered", PrintedName(application), "not answered: " + Labels(unanswered), {index},
+            Report({"unanswered",
+                    PrintedName(application),
+                    "not answered: " + Labels(unanswered),
+                    {index},
                     {{"answers", AnswerKeys(unanswered)}}});
         const PacketIdCheck id = CheckPacketId(record.qwkId);
         const bool saidUnanswered = id.problem == PacketIdProblem::NoAnswer && IsUnanswered(record, QwkIdField());
         if (!id.Usable() && !saidUnanswered) {
             const std::string reason = PacketIdProblemSentence(id, record.qwkId);
-            Report({"packetId", PrintedName(application),
+            Report({"packetId",
+                    PrintedName(application),
                     "the save would refuse the .QWK packet ID: " + PrintableAnswer(reason, profile_),
                     {index},
                     {{"qwkId", Cp437ToUtf8(record.qwkId)}, {"reason", Cp437ToUtf8(reason)}}});
@@ -96,18 +100,19 @@ public:
         std::vector<std::size_t> held(count);
         for (std::size_t i = 0; i < count; ++i) held[i] = first + i;
         if (count > 1) {
-            Report({"severalApplications", archive, "holds " + Applications(count), held,
-                    {{"archive", archive}}});
+            Report({"severalApplications", archive, "holds " + Applications(count), held, {{"archive", archive}}});
             return;
         }
         const AppRecord& record = kept_[first].record;
         const std::string id = Cp437ToUtf8(record.qwkId);
         const std::string stem = std::filesystem::path(archive).stem().string();
         if (GivesId(record) && !EqualsIgnoringCase(stem, id))
-            Report({"archiveName", archive,
-                    "named other than the packet ID of the application in it, " + PrintableAnswer(record.qwkId, profile_),
-                    held,
-                    {{"archive", archive}, {"qwkId", id}}});
+            Report(
+                {"archiveName",
+                 archive,
+                 "named other than the packet ID of the application in it, " + PrintableAnswer(record.qwkId, profile_),
+                 held,
+                 {{"archive", archive}, {"qwkId", id}}});
     }
 
     // The checks across the files, then the totals (with how many files or
@@ -160,9 +165,13 @@ private:
                         break;
                     }
             const std::string shown = PrintableAnswer(kept_[held.front()].record.qwkId, profile_);
-            const std::string copies = Applications(held.size()) + ", " +
-                                       (differing.empty() ? std::string("identical") : "differing in " + Labels(differing));
-            Report({"duplicateId", "", "packet ID " + shown + ": " + copies, held,
+            const std::string copies =
+                Applications(held.size()) + ", " +
+                (differing.empty() ? std::string("identical") : "differing in " + Labels(differing));
+            Report({"duplicateId",
+                    "",
+                    "packet ID " + shown + ": " + copies,
+                    held,
                     {{"qwkId", Cp437ToUtf8(kept_[held.front()].record.qwkId)},
                      {"identical", differing.empty()},
                      {"answers", AnswerKeys(differing)}}});
@@ -188,11 +197,12 @@ private:
             findings_.push_back(std::move(object));
             return;
         }
-        std::string text = finding.name.empty() ? finding.text
-                                                : PrintableText(finding.name, profile_) + ": " + finding.text;
+        std::string text =
+            finding.name.empty() ? finding.text : PrintableText(finding.name, profile_) + ": " + finding.text;
         text += "\n";
         if (finding.applications.size() > 1)
-            for (std::size_t i : finding.applications) text += "  " + PrintableText(PrintedName(kept_[i]), profile_) + "\n";
+            for (std::size_t i : finding.applications)
+                text += "  " + PrintableText(PrintedName(kept_[i]), profile_) + "\n";
         output_.Write(text);
     }
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/charset/cp437.h"
+#include "platform/charset/printed_text.h"
 #include "platform/os/environment.h"
 #include "platform/os/locale.h"
-#include "reader/printed_text.h"
 #include "reader/streamed_output.h"
 #include "record/field_table.h"
 
@@ -49,7 +49,9 @@ Json ApplicationAsJson(const NamedApplication& application) {
 }
 
 // A file name that is not UTF-8 comes out with its odd bytes replaced.
-std::string Dumped(const Json& json, int indent) { return json.dump(indent, ' ', false, Json::error_handler_t::replace); }
+std::string Dumped(const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
 
 // One object of the array as the whole array's dump lays it out: two blanks
 // further in. (A string in JSON holds no line end of its own.)
@@ -177,9 +179,10 @@ std::string ApplicationAsCsv(const NamedApplication& application) {
                                        CsvName(application.member)};
     for (const RecordField& answer : Answers())
         fields.push_back(IsUnanswered(application.record, answer) ? std::string()
-                                                                   : Cp437ToUtf8(application.record.*answer.member));
+                                                                  : Cp437ToUtf8(application.record.*answer.member));
     std::string unanswered;
-    for (const std::string& key : UnansweredKeys(application.record)) unanswered += (unanswered.empty() ? "" : " ") + key;
+    for (const std::string& key : UnansweredKeys(application.record))
+        unanswered += (unanswered.empty() ? "" : " ") + key;
     fields.push_back(std::move(unanswered));
     return CsvRow(fields);
 }

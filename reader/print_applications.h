@@ -19,7 +19,7 @@ enum class PrintFormat { Text, Json, Csv };
 // The answers as text: the name (FILE, or ARCHIVE:MEMBER), then one line per
 // answer, the form's label and the value, a mask shown as "(not answered)"; a
 // blank line between applications. Names and answers are shown in the
-// profile's glyphs, never a byte the terminal would act on (printed_text.h).
+// profile's glyphs, never a byte the terminal would act on (platform/charset/printed_text.h).
 std::string ApplicationAsText(const NamedApplication& application, const OutputProfile& profile = {});
 std::string ApplicationsAsText(const std::vector<NamedApplication>& applications, const OutputProfile& profile = {});
 // A JSON array with one object per application: "file" (the application's

@@ -4,7 +4,6 @@
 // with system calls alone (no allocation, no library state).
 #include "reader/private_folder.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/leftovers.h"
 #include "platform/os/signals.h"
 #include "platform/os/unique_fd.h"
 
@@ -50,40 +50,6 @@ std::vector<fs::path> Candidates() {
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp == '/') folders.emplace_back(tmp);
     for (const char* folder : {"/tmp", "/var/tmp", "/dev/shm"}) folders.emplace_back(folder);
     return folders;
-}
-
-bool IsDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Empties an open folder: files and links are unlinked, folders (down to the
-// depth) emptied and removed. Lists it again while a pass removed something,
-// since entries made during a pass may not be listed by it.
-void RemoveContents(int folder, int depth) {
-    alignas(dirent64) char buffer[4096];
-    for (bool removed = true; removed;) {
-        removed = false;
-        if (::lseek(folder, 0, SEEK_SET) != 0) return;
-        for (ssize_t n; (n = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t offset = 0; offset < n;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
-                offset += entry->d_reclen;
-                if (IsDotOrDotDot(entry->d_name)) continue;
-                if (::unlinkat(folder, entry->d_name, 0) == 0) {
-                    removed = true;
-                    continue;
-                }
-                if (depth == 0 || (errno != EISDIR && errno != EPERM)) continue;
-                {
-                    const UniqueFd inner(
-                        ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                    if (!inner.Valid()) continue;
-                    RemoveContents(inner.Get(), depth - 1);
-                }
-                if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) == 0) removed = true;
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -126,7 +92,7 @@ void RemoveLivingPrivateFolder() {
         {
             const UniqueFd folder(::open(livingPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder.Valid()) break;
-            RemoveContents(folder.Get(), kRemovalDepth);
+            EmptyFolder(folder.Get(), kRemovalDepth);
         }
         if (::rmdir(livingPath) == 0 || errno == ENOENT) break;
         ::poll(nullptr, 0, kRemovalRetryMs);

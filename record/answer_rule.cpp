@@ -27,8 +27,7 @@ std::optional<std::string> WhyNotHeld(std::string_view answer) {
                    ", which an answer cannot hold";
     }
     if (answer.size() > kAnswerHeldMax)
-        return std::to_string(answer.size()) + " characters; an answer holds at most " +
-               std::to_string(kAnswerHeldMax);
+        return std::to_string(answer.size()) + " characters; an answer holds at most " + std::to_string(kAnswerHeldMax);
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "dos/rewrite_in_place.h"
 #include "dos/text_file.h"
+#include "platform/os/signals.h"
 #include "record/answer_rule.h"
 #include "record/field_table.h"
 
@@ -161,9 +162,9 @@ bool WriteConfig(const AppRecord& record, const char* name) {
     return WriteRecord(record, name, TextFile::Links::Follow);
 }
 
-bool ReadKeptAnswers(AppRecord& record) {
+bool ReadKeptAnswers(AppRecord& record, const char* name) {
     TextFile file;
-    if (!OpenTextFile(file, kInterruptedName, TextFile::Mode::Read, TextFile::Links::Never)) return false;
+    if (!OpenTextFile(file, name, TextFile::Mode::Read, TextFile::Links::Never)) return false;
     ReadNoFurtherThan(file, kReadLimit);
     AppRecord kept = record;
     const LinesRead read = ReadAllLines(file, kept);
@@ -187,6 +188,9 @@ bool DifferFromSaved(const AppRecord& record) {
 }
 
 void KeepInterruptedAnswers(const AppRecord& record) {
+    // The end the request asked for waits while the answers are written and
+    // flushed, on a slow disk too.
+    const signals::KeepingAnswers keeping;
     if (DifferFromSaved(record)) WriteKeptAnswers(record);
 }
 

@@ -67,8 +67,9 @@ bool WriteConfig(const AppRecord& record, const char* name = kConfigName);
 
 // The answers an interrupted run kept, read as ReadConfig reads: true (the
 // record holding them) only when TANVERON.SAV is a regular file in the folder
-// itself, not a link, with the shape of the file WriteConfig writes.
-bool ReadKeptAnswers(AppRecord& record);
+// itself, not a link, with the shape of the file WriteConfig writes (the name
+// may be given: the file a keeping cut short left under its temporary name).
+bool ReadKeptAnswers(AppRecord& record, const char* name = kInterruptedName);
 // Writes TANVERON.SAV as a new regular file in the folder itself, put in place
 // of the entry of that name: a link is replaced, its target never opened;
 // false (nothing written) when the entry is neither a file nor a link.

@@ -6,8 +6,9 @@
 #                           check): clang for the fuzzing build, clang-tidy for the
 #                           naming check, GoogleTest and libvterm for the unit and
 #                           screen tests, and for the end-to-end tests python3
-#                           with pytest and pyte, tmux, and arj and unzip, which
-#                           the tests pack and unpack with
+#                           with pytest and pyte, tmux, arj and unzip, which
+#                           the tests pack and unpack with, and strace, with
+#                           which the fault drills cut a save at its calls
 #   install-deps.sh bench   the programs the benchmarks compare against, pyte and
 #                           Google Benchmark
 #   install-deps.sh docs    the screenshots and the man pages
@@ -27,7 +28,7 @@ run=(cmake ninja-build g++ pkgconf make libncurses-dev libzip-dev nlohmann-json3
 case "${1:-run}" in
   run)   packages=("${run[@]}") ;;
   test)  packages=("${run[@]}" clang libclang-rt-dev clang-tidy libgtest-dev libgmock-dev libvterm-dev
-                   python3 python3-pytest python3-pyte tmux arj unzip) ;;
+                   python3 python3-pytest python3-pyte tmux arj unzip strace) ;;
   bench) packages=(dialog whiptail less coreutils python3 python3-pyte libbenchmark-dev) ;;
   docs)  packages=(python3 python3-pil python3-pyte fonts-dejavu-core tmux groff-base man-db mandoc) ;;
   deb)   packages=(dpkg-dev debhelper lintian groff-base man-db mandoc mmdebstrap autopkgtest) ;;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/os/install_layout.h"
+#include "platform/os/locale.h"
 
 namespace tv {
 
@@ -140,7 +141,7 @@ int UsageError(std::FILE* err, const std::string& problem) {
                  "       | --check [--json] FILE...\n"
                  "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                  "Try '%s --help' for more information.\n",
-                 kProgram, problem.c_str(), kProgram, kProgram);
+                 kProgram, PrintableName(problem).c_str(), kProgram, kProgram);
     return kExitUsage;
 }
 
@@ -156,9 +157,10 @@ int Print(std::FILE* out, std::FILE* err, const std::string& text) {
 
 std::string HelpText() {
     const ProgramPlace place = RunningProgramPlace();
-    std::string folder = InstalledPacketFolder(place.folder);
+    std::string folder = PrintableName(InstalledPacketFolder(place.folder));
     if (place.configured) folder += "\n  (from the configured folder: this system cannot tell the program's)";
-    return kHelpText + ConfiguredProgramFolder() + kHelpTextAfterConfigured + folder + kHelpTextAfterPacket;
+    return kHelpText + PrintableName(ConfiguredProgramFolder()) + kHelpTextAfterConfigured + folder +
+           kHelpTextAfterPacket;
 }
 
 // The text an option asks to be shown before the program ends; the first one

@@ -17,9 +17,11 @@
 #include "batch/save_command.h"
 #include "line/line_program.h"
 #include "line/line_save.h"
+#include "package/killed_run.h"
 #include "platform/os/clock.h"
 #include "platform/os/environment.h"
 #include "platform/os/folder_lock.h"
+#include "platform/os/locale.h"
 #include "platform/os/process.h"
 #include "platform/os/signals.h"
 #include "platform/term/caps_lock.h"
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
     std::optional<tv::AnswerInput> answers;
     if (line.save) answers = tv::ReadAnswerInput(*line.save, stdin);
     if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
-        std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", line.directory.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tanveron: cannot work in %s: %s\n", tv::PrintableName(line.directory).c_str(),
+                     std::strerror(errno));
         return tv::kExitUsage;
     }
     if (line.print || line.check) return tv::RunApplicationReader(line);
@@ -118,6 +121,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tanveron: another tanveron (process %ld) is running in this folder\n",
                          static_cast<long>(lock.Holder()));
         else std::fprintf(stderr, "tanveron: another tanveron is running in this folder\n");
+        return 1;
+    }
+    // Holding the lock, the program knows that what a killed run left is no
+    // one's any more.
+    if (lock.Result() == tv::FolderLock::Outcome::Taken) tv::CleanUpAfterAKilledRun();
+    if (lock.Result() == tv::FolderLock::Outcome::Refused) {
+        std::fprintf(stderr,
+                     "tanveron: this folder can be neither read nor written, so it cannot be locked against "
+                     "another tanveron (%s)\n",
+                     lock.Problem().c_str());
         return 1;
     }
     if (answers) {

@@ -206,9 +206,7 @@ bool Keyboard::MouseButtonDown() {
     return buttonDown_;
 }
 
-void Keyboard::SetCtrlCMode(CtrlCMode mode) {
-    input_.SetCtrlCMode(mode);
-}
+void Keyboard::SetCtrlCMode(CtrlCMode mode) { input_.SetCtrlCMode(mode); }
 
 int Keyboard::TakeWheelSteps() {
     const int steps = wheelSteps_;

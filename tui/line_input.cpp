@@ -37,7 +37,8 @@ int InputLine(Screen& screen, Keyboard& keyboard, std::string& target, LineRule 
     for (;;) {
         const std::uint16_t key = keyboard.ReadKeyDirect();
         const LineEdit::Step step = edit.Apply(key);
-        if (step == LineEdit::Step::Ended || step == LineEdit::Step::Escaped) break;  // Esc: the echo stays until the caller redraws
+        if (step == LineEdit::Step::Ended || step == LineEdit::Step::Escaped)
+            break;  // Esc: the echo stays until the caller redraws
         if (step == LineEdit::Step::Erased) EraseEcho(screen, edit.ErasedCharacter());
         if (step == LineEdit::Step::Appended) screen.PutChar(static_cast<std::uint8_t>(key));
     }

@@ -189,7 +189,11 @@ void FillCells(Cell* cells, const char* chars, std::size_t count, std::uint8_t a
 }  // namespace
 
 bool Screen::PrintsAsIs(std::string_view text) {
-    if (reverse_ || PlainRunLength(text) != text.size()) return false;
+    if (reverse_) return false;
+    // Most lines of a document hold no control character and none of the
+    // bytes a tag or an expansion begins with: one scan says so.
+    if (text.size() <= kExpandedMax && LengthWithout<14, '<', '~', '%'>(text) == text.size()) return true;
+    if (PlainRunLength(text) != text.size()) return false;
     // Text with nothing to expand comes back from the expansion as itself.
     const std::string_view expanded = ExpandTextView(text, env_, expandBuffer_);
     return expanded.data() == text.data() && expanded.size() == text.size();

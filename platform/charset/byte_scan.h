@@ -32,6 +32,17 @@ bool IsAny(char c) {
     return b < Below || ((b == static_cast<unsigned char>(Marks)) || ...);
 }
 
+// True when one of the sixteen bytes from `bytes` on is outside printable
+// ASCII (0x20-0x7E).
+inline bool BlockLeavesPrintableAscii(const char* bytes) {
+    Block x;
+    std::memcpy(&x, bytes, sizeof x);
+    const auto hits = (x < 0x20) | (x > 0x7E);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 }  // namespace byte_scan
 
 // The length of the front of the text in which no byte is below `Below` or
@@ -48,6 +59,16 @@ std::size_t LengthWithout(std::string_view text) {
         if (n + kBlock > size && !byte_scan::BlockHasAny<Below, Marks...>(text.data() + size - kBlock)) return size;
     }
     while (n < size && !byte_scan::IsAny<Below, Marks...>(text[n])) ++n;
+    return n;
+}
+
+// The length of the front of the text that is printable ASCII (0x20-0x7E).
+inline std::size_t PrintableAsciiLength(std::string_view text) {
+    constexpr std::size_t kBlock = sizeof(byte_scan::Block);
+    const std::size_t size = text.size();
+    std::size_t n = 0;
+    while (n + kBlock <= size && !byte_scan::BlockLeavesPrintableAscii(text.data() + n)) n += kBlock;
+    while (n < size && static_cast<unsigned char>(text[n]) >= 0x20 && static_cast<unsigned char>(text[n]) <= 0x7E) ++n;
     return n;
 }
 

@@ -28,6 +28,26 @@ struct OutputProfile {
 // The bytes that draw a CP437 byte in this profile: its glyph, or a look-alike
 // where the terminal would act on the byte instead of showing it.
 std::string GlyphOf(std::uint8_t ch, const OutputProfile& profile);
+// The bytes GlyphOf gives for each of the 256 CP437 bytes in one profile,
+// worked out once: text is drawn by copying them, without a string a glyph.
+class GlyphTable {
+public:
+    // The table of the profile (made on first use, kept for the program's life).
+    static const GlyphTable& For(const OutputProfile& profile);
+    std::string_view Of(std::uint8_t ch) const { return {glyphs_[ch].bytes, glyphs_[ch].size}; }
+    // Appends the glyphs of the CP437 text; runs of printable ASCII, which
+    // every profile shows as they are, are copied whole.
+    void Append(std::string& out, std::string_view cp437) const;
+
+private:
+    explicit GlyphTable(const OutputProfile& profile);
+    struct Glyph {
+        char bytes[4];  // a glyph is one byte, or a UTF-8 sequence of at most three
+        std::uint8_t size;
+    };
+    Glyph glyphs_[256];
+};
+
 // CP437 text as the glyphs of the profile, byte by byte as GlyphOf draws it.
 std::string GlyphsOf(std::string_view cp437, const OutputProfile& profile);
 

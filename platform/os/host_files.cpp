@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/charset/cp437.h"
 
@@ -86,12 +87,26 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-std::vector<std::string> EntriesNamed(const std::string& folder, std::string_view utf8Name) {
+bool MeansAbsent(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP || error == ENAMETOOLONG;
+}
+
+std::vector<std::string> EntriesNamed(const std::string& folder, std::string_view utf8Name, int* error) {
     std::vector<std::string> found;
+    if (error) *error = 0;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return found;
+    if (!dir) {
+        if (error && !MeansAbsent(errno)) *error = errno;
+        return found;
+    }
     bool exact = false;
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (error && errno != 0) *error = errno;
+            break;
+        }
         const std::string_view candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
         if (candidate == utf8Name) exact = true;

@@ -27,7 +27,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // The entries of a host folder ("" is the current one) whose name is the UTF-8
 // name without regard to ASCII case: an exact match first, the others in byte
 // order, so the choice never depends on the order the folder lists them in.
-std::vector<std::string> EntriesNamed(const std::string& folder, std::string_view utf8Name);
+// When error is given it receives 0, or the errno of a failure to read the
+// folder that does not mean there is nothing there (EIO, EMFILE ...).
+std::vector<std::string> EntriesNamed(const std::string& folder, std::string_view utf8Name, int* error = nullptr);
+// True when the errno of a failed lookup means only that no such entry can be
+// found there (none, not a folder, no permission to look): any other is an
+// error of the system.
+bool MeansAbsent(int error);
 // A search path such as PATH split at this host's separator (':'); an empty
 // element is the current folder.
 std::vector<std::string> SearchPathFolders(std::string_view path);

@@ -1,8 +1,8 @@
 // Keyboard and mouse input as the PC gave it: DOS key codes (character code, or
 // scan code x 256 for an extended key) and the left mouse button with its cell.
 #pragma once
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 

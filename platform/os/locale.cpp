@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include "platform/charset/printed_text.h"
 #include "platform/charset/text_profile.h"
 
 namespace tv {
@@ -29,6 +30,10 @@ std::string LocaleCodeset(const Environment& env) {
 
 OutputProfile LocaleTextProfile(const Environment& env) {
     return TextProfile(env.Get("TERM").value_or(""), LocaleCodeset(env));
+}
+
+std::string PrintableName(std::string_view utf8) {
+    return PrintableText(utf8, LocaleTextProfile(Environment::FromProcess(0, nullptr)));
 }
 
 }  // namespace tv

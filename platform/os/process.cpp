@@ -266,12 +266,14 @@ void ApplyLimits(const SpawnRequest& request) {
     // does every other descriptor but 0-2.
     if (ok && report != 3) ok = ::dup3(report, 3, O_CLOEXEC) == 3;
     if (ok) ::closefrom(4);
+    if (ok && !request.workingFolder.empty()) ok = ::chdir(request.workingFolder.c_str()) == 0;
+    signals::GiveInheritedCoreLimit();
     ApplyLimits(request);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (ok) ::execve(request.path.c_str(), argv, envp);
-    const int error = ok ? errno : EBADF;
+    const int error = errno != 0 ? errno : EBADF;
     const ssize_t ignored = ::write(3, &error, sizeof error);
     (void)ignored;
     ::_exit(127);
@@ -279,26 +281,34 @@ void ApplyLimits(const SpawnRequest& request) {
 
 }  // namespace
 
-SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSignal) {
+SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSignal, int* startError) {
     if (exitCode) *exitCode = -1;
     if (endSignal) *endSignal = 0;
-    if (request.argv.empty()) return SpawnOutcome::NotStarted;
+    int noted = 0;
+    int* const notStarted = startError ? startError : &noted;
+    *notStarted = 0;
+    const auto failed = [notStarted] {
+        *notStarted = errno != 0 ? errno : EIO;
+        return SpawnOutcome::NotStarted;
+    };
+    errno = 0;
+    if (request.argv.empty()) return failed();
     const bool readsOutput = static_cast<bool>(request.onOutput);
     UniqueFd readEnd, writeEnd;
     if (readsOutput) {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return SpawnOutcome::NotStarted;
+        if (::pipe2(fds, O_CLOEXEC) != 0) return failed();
         readEnd.Reset(AboveStandard(fds[0]));
         writeEnd.Reset(AboveStandard(fds[1]));
     }
     UniqueFd devNull(AboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC)));
     UniqueFd givenOut(request.stdoutFd >= 0 ? ::fcntl(request.stdoutFd, F_DUPFD_CLOEXEC, 3) : -1);
     int reportFds[2];
-    if (::pipe2(reportFds, O_CLOEXEC) != 0) return SpawnOutcome::NotStarted;
+    if (::pipe2(reportFds, O_CLOEXEC) != 0) return failed();
     UniqueFd reportRead(AboveStandard(reportFds[0])), reportWrite(AboveStandard(reportFds[1]));
     if (devNull.Get() < 0 || (request.stdoutFd >= 0 && givenOut.Get() < 0) || reportRead.Get() < 0 ||
         reportWrite.Get() < 0 || (readsOutput && (readEnd.Get() < 0 || writeEnd.Get() < 0)))
-        return SpawnOutcome::NotStarted;
+        return failed();
     const int out = givenOut.Get() >= 0 ? givenOut.Get() : readsOutput ? writeEnd.Get() : devNull.Get();
     const int err = readsOutput ? writeEnd.Get() : devNull.Get();
 
@@ -315,7 +325,7 @@ SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSi
             BecomeProgram(request, argv.data(), envp.data(), devNull.Get(), out, err, reportWrite.Get(), parent);
         if (pid > 0) Remember(pid);
     }
-    if (pid < 0) return SpawnOutcome::NotStarted;
+    if (pid < 0) return failed();
 
     // Only the child may hold the write ends, or the reads below never see the end.
     writeEnd.Close();
@@ -328,6 +338,7 @@ SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode, int* endSi
     if (got > 0) {
         WaitForChild(pid);
         Reaped(pid);
+        *notStarted = error != 0 ? error : EIO;
         return SpawnOutcome::NotStarted;
     }
     int waitStatus = kNoStatus;

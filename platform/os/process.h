@@ -48,6 +48,7 @@ struct SpawnRequest {
     unsigned long long fileSizeLimit = 0;
     unsigned cpuSeconds = 0;
     int timeLimitMs = 0;
+    std::string workingFolder;  // the folder it runs in (empty: this program's)
 };
 
 enum class SpawnOutcome {
@@ -60,8 +61,10 @@ enum class SpawnOutcome {
 // Runs the program to its end, or until the caller cancels it. *exitCode (when
 // given) receives its exit code, or -1 when it did not finish by itself or a
 // signal ended it; *endSignal (when given) the signal that ended a program
-// that finished, 0 when it exited.
-SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode = nullptr, int* endSignal = nullptr);
+// that finished, 0 when it exited; *startError (when given) the errno of what
+// kept a program that was NotStarted from starting.
+SpawnOutcome SpawnAndWait(const SpawnRequest& request, int* exitCode = nullptr, int* endSignal = nullptr,
+                          int* startError = nullptr);
 // True when the host path is a regular file this user may execute.
 bool IsExecutableFile(const std::string& hostPath);
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,7 +49,9 @@ struct Shared {
     volatile sig_atomic_t interrupted = 0;
     volatile sig_atomic_t catchInterrupt = 0;
     volatile sig_atomic_t deliverEndRequests = 0;
-    volatile sig_atomic_t endSignal = 0;  // a hang-up or termination request on its way to the main loop
+    volatile sig_atomic_t endSignal = 0;  // a request to end on its way to the main loop
+    volatile sig_atomic_t keeping = 0;    // the main loop is writing the answers it keeps
+    volatile std::uint64_t endRequestedAt = 0;
     int fd = -1;
     int nonblockingFlags = -1;
     termios saved{};
@@ -68,6 +71,10 @@ struct Handled {
 
 Handled handled[kMaxHandled];
 int handledCount = 0;
+
+// The core file limit the program was started with, for the programs it starts.
+rlimit inheritedCore{};
+volatile sig_atomic_t coreLimitLowered = 0;
 
 // Writes what the terminal takes within budgetMs; gives up on an error.
 void WriteFor(int fd, const char* data, std::size_t length, int budgetMs) {
@@ -106,43 +113,80 @@ void RaiseDefault(int sig) {
     raise(sig);
 }
 
-// How long the main loop has to act on a hang-up or a termination request
-// (keeping the answers) before the request ends the program where it stands.
-constexpr long kEndGraceUs = 600000;
+// How long the main loop has to act on a request to end (keeping the
+// answers) before the request ends the program where it stands; once it is
+// writing them, how long from the request it may take at most (a disk that
+// takes a second for an fsync takes two or three for the whole file).
+constexpr int kEndGraceMs = 600;
+constexpr int kKeepingLimitMs = 10000;
+
+void ArmTimer(int ms) {
+    const itimerval timer{{0, 0}, {ms / 1000, (ms % 1000) * 1000L}};
+    setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 // Signals raised by an instruction of the program itself (or by abort): the
 // handler cannot let them wait, the instruction would only raise them again.
-bool IsFault(int sig) {
-    return sig == SIGILL || sig == SIGTRAP || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV ||
-           sig == SIGSYS;
+// The same signals sent by another program are requests to end like any other.
+bool IsFault(int sig, const siginfo_t* info) {
+    const bool faultKind = sig == SIGILL || sig == SIGTRAP || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE ||
+                           sig == SIGSEGV || sig == SIGSYS;
+    return faultKind && (info == nullptr || info->si_code > 0 || info->si_pid == getpid());
 }
 
-void OnEnding(int sig) {
+// The grace timer's SIGALRM comes from the kernel; one sent with kill is a
+// request to end.
+bool IsGraceTimer(int sig, const siginfo_t* info) {
+    return sig == SIGALRM && shared.endSignal && (info == nullptr || info->si_code == SI_KERNEL);
+}
+
+void EndHere(int sig, bool removeLeftovers);
+
+// interrupt: SIGINT, which ends the program at once when it is not taken as
+// Ctrl+C (at the exit question, during a save, or sent by another program).
+void OnEnding(int sig, const siginfo_t* info, bool interrupt) {
     // A hang-up may be sent with kill while the terminal is still there (a
     // session manager, a service): then it is given back as for any other
     // ending signal. Only a terminal that no longer answers is left alone.
     termios probe{};
     if (sig == SIGHUP && tcgetattr(shared.fd, &probe) != 0) shared.hungUp = 1;
-    if (shared.deliverEndRequests && shared.endSignal && sig != SIGALRM && !IsFault(sig)) {
+    const bool fault = IsFault(sig, info);
+    if (IsGraceTimer(sig, info)) {
+        const int left = MsUntil(shared.endRequestedAt + kKeepingLimitMs);
+        if (shared.keeping && left > 0) {
+            ArmTimer(left);  // the answers are being written: their end is waited for
+            return;
+        }
+        // What was being kept is left where it is, for the next run to
+        // find; anything else half-written goes.
+        EndHere(shared.endSignal, !shared.keeping);
+        return;
+    }
+    if (shared.deliverEndRequests && shared.endSignal && !fault) {
         // The main loop is keeping the answers: a second hang-up (a shell
         // passes its own on a moment after the terminal's), a termination
         // request on top of it, any other request to end waits for them. The
         // timer still ends the program if they cannot be kept in time.
         return;
     }
-    if ((sig == SIGHUP || sig == SIGTERM) && shared.deliverEndRequests && !shared.endSignal) {
+    if (shared.deliverEndRequests && !shared.endSignal && !fault && !interrupt) {
         // The main loop keeps the answers and ends by this signal; the timer
         // ends the program in any case if it cannot get round to it.
         shared.endSignal = sig;
-        const itimerval grace{{0, 0}, {0, kEndGraceUs}};
-        setitimer(ITIMER_REAL, &grace, nullptr);
+        shared.endRequestedAt = MonotonicMs();
+        ArmTimer(kEndGraceMs);
         Wake();
         return;
     }
-    if (sig == SIGALRM && shared.endSignal) sig = shared.endSignal;  // the grace has passed
+    EndHere(sig, true);
+}
+
+void OnEndingSignal(int sig, siginfo_t* info, void*) { OnEnding(sig, info, false); }
+
+void EndHere(int sig, bool removeLeftovers) {
     // A file being written when the end came is removed first: it is of no
     // use to anyone, and removing it takes no time.
-    RemoveLeftovers();
+    if (removeLeftovers) RemoveLeftovers();
     RestoreTerminal(kEndingRestoreMs);
     EndStartedPrograms(kChildGraceMs);
     if (shared.endingCleanup) shared.endingCleanup();
@@ -161,7 +205,7 @@ void OnInterrupt(int sig, siginfo_t* info, void*) {
         Wake();
         return;
     }
-    OnEnding(sig);
+    OnEnding(sig, info, true);
 }
 
 void Install(int sig, void (*handler)(int));
@@ -188,6 +232,9 @@ void Install(int sig, void (*handler)(int)) {
     struct sigaction action {};
     if (sig == SIGINT) {
         action.sa_sigaction = OnInterrupt;
+        action.sa_flags = SA_SIGINFO;
+    } else if (handler == nullptr) {
+        action.sa_sigaction = OnEndingSignal;  // with the sender's details
         action.sa_flags = SA_SIGINFO;
     } else {
         action.sa_handler = handler;
@@ -226,12 +273,20 @@ bool Install() {
     shared.pipeWrite = fds[1];
     for (volatile sig_atomic_t* flag :
          {&shared.active, &shared.hungUp, &shared.continued, &shared.resized, &shared.interrupted,
-          &shared.catchInterrupt, &shared.deliverEndRequests, &shared.endSignal})
+          &shared.catchInterrupt, &shared.deliverEndRequests, &shared.endSignal, &shared.keeping})
         *flag = 0;
     handledCount = 0;
-    for (int sig : kEndingSignals) Take(sig, OnEnding, false);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Take(sig, OnEnding, false);
-    Take(SIGINT, nullptr, false);  // OnInterrupt, with the sender's details
+    // No core file while the program holds answers: a dump would put them in
+    // the folder for anyone who can read it. The programs it starts get the
+    // limit it was given.
+    if (!coreLimitLowered && getrlimit(RLIMIT_CORE, &inheritedCore) == 0) {
+        rlimit none = inheritedCore;
+        none.rlim_cur = 0;
+        if (setrlimit(RLIMIT_CORE, &none) == 0) coreLimitLowered = 1;
+    }
+    for (int sig : kEndingSignals) Take(sig, nullptr, false);  // OnEndingSignal
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Take(sig, nullptr, false);
+    Take(SIGINT, nullptr, false);  // OnInterrupt
     Take(SIGTSTP, OnStop, false);
     Take(SIGCONT, OnContinue, true);
     Take(SIGWINCH, OnResize, true);
@@ -242,6 +297,8 @@ void Uninstall() {
     Blocked block;
     for (int i = 0; i < handledCount; ++i) sigaction(handled[i].sig, &handled[i].old, nullptr);
     handledCount = 0;
+    // The core file limit stays at none: the program may still end by the
+    // signal that asked it to, with the answers in its memory.
     close(shared.pipeRead);
     close(shared.pipeWrite);
     shared.pipeRead = shared.pipeWrite = -1;
@@ -249,6 +306,14 @@ void Uninstall() {
 }
 
 void SetEndingCleanup(void (*cleanup)()) { shared.endingCleanup = cleanup; }
+
+void GiveInheritedCoreLimit() {
+    if (coreLimitLowered) setrlimit(RLIMIT_CORE, &inheritedCore);
+}
+
+KeepingAnswers::KeepingAnswers() { shared.keeping = 1; }
+
+KeepingAnswers::~KeepingAnswers() { shared.keeping = 0; }
 
 int WakeFd() { return shared.pipeRead; }
 

@@ -37,6 +37,23 @@ void Uninstall();
 // async-signal-safe: it removes what the program keeps only while it runs.
 void SetEndingCleanup(void (*cleanup)());
 
+// In a program just started (between fork and exec): puts back the core file
+// limit this program was started with (it runs with none of its own).
+// Async-signal-safe.
+void GiveInheritedCoreLimit();
+
+// While one lives, the main loop is writing the answers it keeps after a
+// request to end: the grace the request gives is stretched until the writing
+// is over (to ten seconds from the request at most, after which the file
+// being written is left for the next run to find).
+class KeepingAnswers {
+public:
+    KeepingAnswers();
+    ~KeepingAnswers();
+    KeepingAnswers(const KeepingAnswers&) = delete;
+    KeepingAnswers& operator=(const KeepingAnswers&) = delete;
+};
+
 // Readable when a handler has something for the main loop.
 int WakeFd();
 
@@ -45,7 +62,7 @@ struct Events {
     bool continued = false;    // the program was continued after a stop
     bool resized = false;      // the terminal's size changed
     bool interrupted = false;  // Ctrl+C while interrupts are caught
-    int endSignal = 0;         // SIGHUP or SIGTERM while end requests are delivered (stays set)
+    int endSignal = 0;         // a request to end while they are delivered (stays set)
 };
 Events TakeEvents();
 
@@ -53,13 +70,16 @@ Events TakeEvents();
 // interrupt for the main loop to take from TakeEvents.
 void CatchInterrupt(bool on);
 
-// While on, SIGHUP and SIGTERM do not end the program at once: they are
-// reported in TakeEvents for the main loop, which keeps what is to be kept and
-// ends by the signal; if it has not within a moment, the signal ends the
-// program where it stands. From the first such request on, every further
-// request to end (another hang-up, SIGTERM, SIGINT ...) waits for that end;
-// only a fault ends the program sooner. Whatever way a signal ends the
-// program, the files noted as leftovers (platform/os/leftovers.h) are removed.
+// While on, a request to end (every signal whose default action ends the
+// program: a hang-up, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM ..., and a fault's
+// signal sent by another program; not SIGINT, nor a fault the program itself
+// raised) does not end the program at once: it is reported in TakeEvents for
+// the main loop, which keeps what is to be kept and ends by the signal; if it
+// has not within a moment, the signal ends the program where it stands. From
+// the first such request on, every further request to end (SIGINT included)
+// waits for that end; only a fault ends the program sooner. Whatever way a
+// signal ends the program, the files noted as leftovers (platform/os/leftovers.h)
+// are removed, but for answers still being written at the time limit.
 void DeliverEndRequests(bool on);
 
 // The terminal the handlers give back: the descriptor they write to and set

@@ -49,7 +49,7 @@ public:
     };
     Rendition RenditionOf(std::uint8_t attr) const;
     // The bytes that draw a CP437 byte in this profile.
-    std::string GlyphOf(std::uint8_t ch) const { return tv::GlyphOf(ch, profile_); }
+    std::string_view GlyphOf(std::uint8_t ch) const { return glyphs_->Of(ch); }
 
 private:
     void WriteCell(std::string& out, int column, int row, const Cell& cell);
@@ -58,6 +58,7 @@ private:
     void FinishCursor(std::string& out, const CellGrid& next);
 
     OutputProfile profile_;
+    const GlyphTable* glyphs_ = &GlyphTable::For(profile_);
     int colourCodes_[16] = {};  // each PC colour's rendition colour in the colour profiles
     // What the terminal has now; unknown until first set.
     bool renditionKnown_ = false;

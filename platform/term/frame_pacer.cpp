@@ -26,6 +26,12 @@ constexpr std::uint64_t kTransitMaxMs = 5000;
 // before it is taken for one that does not (and is asked no more); one that
 // answers after all is asked again from then on.
 constexpr std::uint64_t kFirstAnswerMs = 1000;
+// The time a frame is taken to need to reach a terminal whose answers have
+// not said how long it takes (not known to answer yet, or known not to): a
+// pseudo-terminal's empty output queue says nothing of a link behind it. A
+// document read to its end within this time sends only its last screen, and
+// a longer read shows its progress at this pace.
+constexpr std::uint64_t kUnansweredFrameMs = 500;
 // Requests on their way at most; only frames shown at waits, faster than the
 // line carries them, could pile up more.
 constexpr std::size_t kRequestsMax = 16;
@@ -54,14 +60,28 @@ bool FramePacer::FrameDue() {
     }
     if (++dueChecks_ % kCallsPerClockRead != 0) return false;
     const std::uint64_t now = clock_.NowMs();
-    const auto transit = static_cast<std::uint64_t>(transitMs_);
-    if (now - shownMs_ < std::max(kFrameMs, transit * kTransitsPerFrame)) return false;
+    if (now - shownMs_ < FrameSpacingMs()) return false;
     // The terminal is looked at once a millisecond at most, however fast the
     // lines run.
     if (now == lookedMs_) return false;
     lookedMs_ = now;
-    due_ = Taken(now, true);
+    // An answer read just now may say that frames take longer.
+    due_ = Taken(now, true) && !AwaitsFirstAnswer(now) && now - shownMs_ >= FrameSpacingMs();
     return due_;
+}
+
+std::uint64_t FramePacer::FrameSpacingMs() const {
+    // A display without a line behind it shows a frame as it is written.
+    const bool timeKnown = link_ == nullptr || answers_ == Answers::Given;
+    const std::uint64_t least = timeKnown ? kFrameMs : kUnansweredFrameMs;
+    return std::max(least, static_cast<std::uint64_t>(transitMs_) * kTransitsPerFrame);
+}
+
+bool FramePacer::AwaitsFirstAnswer(std::uint64_t now) {
+    // The frame itself may have been seen taken by the output queue already.
+    if (answers_ == Answers::Unknown && !requestsMs_.empty() && link_ != nullptr) link_->ReadArrived();
+    NoteUnanswered(now);
+    return answers_ == Answers::Unknown && !requestsMs_.empty();
 }
 
 void FramePacer::Shown() {

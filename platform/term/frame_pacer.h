@@ -44,10 +44,15 @@ public:
 
     // --- the program's side
     // Called as output runs without waits, once a line or a chunk: true when
-    // a frame should go out now. That is when a frame's time (about a 60th of
-    // a second) has passed since the last one was shown or since output went
-    // on after a wait, the terminal has taken the last frame, and ten times
-    // as long has passed as that frame took to arrive. It never waits.
+    // a frame should go out now. A frame would be stale before it arrived
+    // unless the output has run for longer than a frame takes to reach the
+    // terminal: so one goes out only when, since the last one was shown or
+    // output went on after a wait, ten times as long has passed as the last
+    // frame took to arrive, and at least a frame's time (about a 60th of a
+    // second) for a terminal that answers, or half a second for one whose
+    // answers have not said how long a frame takes; and only once the
+    // terminal has taken the last frame, and a terminal not yet known to
+    // answer has answered its request (or let a second pass). It never waits.
     bool FrameDue();
     // The program has shown its grid (before a wait, or a frame that was due):
     // output that follows starts the frame clock afresh, so the time spent
@@ -86,6 +91,11 @@ private:
     // answered, or until a request has gone unanswered for a while.
     enum class Answers { Unknown, Given, NotGiven };
     void NoteUnanswered(std::uint64_t now);
+    // How long running output goes on between two frames at least.
+    std::uint64_t FrameSpacingMs() const;
+    // True while the first request of a terminal not yet known to answer
+    // waits for its answer, which will say how long a frame takes.
+    bool AwaitsFirstAnswer(std::uint64_t now);
     // Whether the frame in flight has been taken; readAnswers: read what the
     // terminal has sent first (a wait has read it already).
     bool Taken(std::uint64_t now, bool readAnswers);

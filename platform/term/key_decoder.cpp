@@ -15,7 +15,9 @@ namespace tv {
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr std::size_t kLongestSequence = 32;  // longer "sequences" are garbage
+constexpr char kBel = '\x07';
+constexpr char kCan = '\x18';
+constexpr char kSub = '\x1a';
 
 // The keys that come in plain, Shift, Ctrl and Alt forms.
 // clang-format off
@@ -219,14 +221,32 @@ void KeyDecoder::AddKeyString(std::string_view bytes, std::uint16_t key) {
     keyStrings_[std::string(bytes)] = key;
 }
 
+int KeyDecoder::HoldMs() const {
+    if (discarding_ != Discarding::None) return kReplyHoldMs;
+    // ESC [ alone may be Alt+[, but it is also how every reply of the
+    // terminal to the program's requests begins.
+    if (repliesAwaited_ && pending_.size() == 1 && pending_[0] == kEsc) return kReplyHoldMs;
+    const bool begunReply =
+        pending_.size() >= 2 && pending_[0] == kEsc &&
+        (pending_[1] == '[' || (pending_.size() >= 3 && (pending_[1] == ']' || pending_[1] == 'P')));
+    return begunReply ? kReplyHoldMs : escapeDelayMs_;
+}
+
 std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, std::uint64_t nowMs) {
     std::vector<InputEvent> out;
-    if (!pending_.empty() && nowMs >= lastByteMs_ + static_cast<std::uint64_t>(escapeDelayMs_))
+    if (Holding() && nowMs >= lastByteMs_ + static_cast<std::uint64_t>(HoldMs()))
         Decode(out, true);  // what was held back has waited long enough on its own
     if (!bytes.empty()) {
         pending_.append(bytes);
         lastByteMs_ = nowMs;
     }
+    Decode(out, false);
+    return out;
+}
+
+std::vector<InputEvent> KeyDecoder::FeedFollowing(std::string_view bytes) {
+    std::vector<InputEvent> out;
+    pending_.append(bytes);
     Decode(out, false);
     return out;
 }
@@ -238,21 +258,59 @@ void KeyDecoder::DropHeld() {
 
 std::vector<InputEvent> KeyDecoder::Check(std::uint64_t nowMs) {
     std::vector<InputEvent> out;
-    if (!pending_.empty() && nowMs >= lastByteMs_ + static_cast<std::uint64_t>(escapeDelayMs_)) Decode(out, true);
+    if (Holding() && nowMs >= lastByteMs_ + static_cast<std::uint64_t>(HoldMs())) Decode(out, true);
     return out;
 }
 
 int KeyDecoder::MsUntilDeadline(std::uint64_t nowMs) const {
-    if (pending_.empty()) return -1;
-    std::uint64_t deadline = lastByteMs_ + static_cast<std::uint64_t>(escapeDelayMs_);
+    if (!Holding()) return -1;
+    std::uint64_t deadline = lastByteMs_ + static_cast<std::uint64_t>(HoldMs());
     return nowMs >= deadline ? 0 : static_cast<int>(deadline - nowMs);
 }
 
+// An over-long control sequence ends at its final byte (or at any byte that
+// cannot be part of it), a string at BEL, ST (ESC \), CAN or SUB, or before an
+// ESC that starts something else. Once its time is up, nothing more of it is
+// waited for.
+std::size_t KeyDecoder::Discard(bool final) {
+    const std::string& s = pending_;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (discarding_ == Discarding::ControlSequence) {
+            if (IsParameterByte(c) || IsIntermediateByte(c)) continue;
+            discarding_ = Discarding::None;
+            return IsFinalByte(c) ? i + 1 : i;
+        }
+        if (c == kBel || c == kCan || c == kSub) {
+            discarding_ = Discarding::None;
+            return i + 1;
+        }
+        if (c != kEsc) continue;
+        if (i + 1 == s.size()) {
+            if (!final) return i;  // ST may be on its way
+            discarding_ = Discarding::None;
+            return i;
+        }
+        discarding_ = Discarding::None;
+        return s[i + 1] == '\\' ? i + 2 : i;
+    }
+    if (final) discarding_ = Discarding::None;
+    return s.size();
+}
+
 void KeyDecoder::Decode(std::vector<InputEvent>& out, bool final) {
+    if (final && pending_.empty()) discarding_ = Discarding::None;
     while (!pending_.empty()) {
         const std::size_t before = out.size();
         std::uint8_t b = static_cast<std::uint8_t>(pending_[0]);
         std::size_t used = 1;
+        if (discarding_ != Discarding::None) {
+            used = Discard(final);
+            if (used == 0 && discarding_ != Discarding::None) return;  // wait for the rest
+            droppedBytes_ -= std::min(used, droppedBytes_);
+            pending_.erase(0, used);
+            continue;
+        }
         if (b == 0x1B) {
             used = DecodeEscape(out, final);
             lastWasCr_ = false;
@@ -320,7 +378,9 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<InputEvent>& out, bool final) {
     char second = pending_[1];
     if (second == '[') return DecodeControlSequence(out, final);
     if (second == 'O') return DecodeSs3(out, final);
-    if (second == kEsc) {  // Escape pressed twice
+    if ((second == ']' || second == 'P') && pending_.size() > 2) return DecodeString(final);
+    if ((second == ']' || second == 'P') && !final) return 0;  // Alt+] or Alt+P, or a string begun
+    if (second == kEsc) {                                      // Escape pressed twice
         out.push_back(InputEvent::Key(keys::kEscape));
         return 1;
     }
@@ -368,7 +428,10 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& out, bool
     if (!rxvtShift)
         while (i < s.size() && IsIntermediateByte(s[i])) ++i;
     if (i >= s.size()) {
-        if (i > kLongestSequence) return s.size();  // garbage: throw it away
+        if (i > kLongestReply) {  // longer than any reply: it goes whole, the rest as it comes
+            discarding_ = Discarding::ControlSequence;
+            return s.size();
+        }
         return final ? s.size() : 0;
     }
     char last = s[i];
@@ -389,6 +452,9 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& out, bool
         return length;
     }
     if (params.marker != 0 || (paramEnd != i && !rxvtShift)) return length;  // reports we never asked for
+    // A cursor position report (ESC [ row ; column R), never a key: xterm's
+    // F3 with modifiers has the same shape, with row 1 and a modifier of 2-16.
+    if (last == 'R' && params.numbers.size() >= 2 && (params.numbers[0] != 1 || params.numbers[1] > 16)) return length;
     for (const auto& [finalByte, mods] : kRxvtFinals) {
         if (finalByte != last || params.numbers.empty()) continue;
         if (const NumberKey* k = FindNumber(params.numbers[0])) {
@@ -403,6 +469,25 @@ std::size_t KeyDecoder::DecodeControlSequence(std::vector<InputEvent>& out, bool
         out.push_back(InputEvent::Key(CodeFor(k->key, modifiers)));
     }
     return length;
+}
+
+// An OSC (ESC ]) or DCS (ESC P) string, a terminal's reply (a colour, a
+// setting): dropped whole at its end, BEL or ST (ESC \); CAN or SUB cancels it,
+// and an ESC that starts anything else ends it there.
+std::size_t KeyDecoder::DecodeString(bool final) {
+    const std::string& s = pending_;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == kBel || c == kCan || c == kSub) return i + 1;
+        if (c != kEsc) continue;
+        if (i + 1 == s.size()) return final ? s.size() : 0;
+        return s[i + 1] == '\\' ? i + 2 : i;
+    }
+    if (s.size() > kLongestReply) {  // longer than any reply: it goes whole, the rest as it comes
+        discarding_ = Discarding::String;
+        return s.size();
+    }
+    return final ? s.size() : 0;
 }
 
 std::size_t KeyDecoder::DecodeSs3(std::vector<InputEvent>& out, bool final) {

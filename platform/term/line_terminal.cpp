@@ -23,7 +23,7 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kReadSize = 4096;
-constexpr std::size_t kSendAt = 16384;  // written text is sent once this much waits
+constexpr std::size_t kSendAt = 65536;  // written text is sent once this much waits
 constexpr int kWriteWaitMs = 100;
 constexpr std::uint16_t kCtrlD = 4;
 
@@ -63,8 +63,7 @@ std::optional<LineSplitter::Piece> LineSplitter::TakeUnended() {
 
 void LineSplitter::DropUnended() { current_ = {}; }
 
-LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset,
-                     const LineRequest& request) {
+LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset, const LineRequest& request) {
     // No sequence waits for more: the line is all there is.
     KeyDecoder decoder(0, charset);
     std::vector<InputEvent> events = decoder.Feed(bytes, 0);
@@ -98,9 +97,11 @@ LineTerminal::LineTerminal(int inFd, int outFd, OutputProfile profile, int escap
     : inFd_(inFd),
       outFd_(outFd),
       profile_(profile),
+      glyphs_(GlyphTable::For(profile)),
       inputCharset_(InputCharsetFor(profile.glyphs)),
       inputIsTerminal_(isatty(inFd) == 1),
-      echoFd_(isatty(outFd) == 1 ? outFd : inFd),
+      outputIsTerminal_(isatty(outFd) == 1),
+      echoFd_(outputIsTerminal_ ? outFd : inFd),
       decoder_(escapeDelayMs, inputCharset_) {}
 
 LineTerminal::~LineTerminal() {
@@ -116,7 +117,7 @@ void LineTerminal::SetCtrlCMode(CtrlCMode mode) {
 }
 
 void LineTerminal::Print(std::string_view cp437) {
-    pending_ += GlyphsOf(cp437, profile_);
+    glyphs_.Append(pending_, cp437);
     if (pending_.size() >= kSendAt) Flush();
 }
 
@@ -143,13 +144,18 @@ void LineTerminal::Flush() {
 
 int LineTerminal::Rows() {
     winsize ws{};
-    if (isatty(outFd_) != 1 || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
+    if (!outputIsTerminal_ || ioctl(outFd_, TIOCGWINSZ, &ws) != 0) return 0;
     return ws.ws_row;
+}
+
+void LineTerminal::NoteContinued() {
+    resumed_ = true;
+    outputIsTerminal_ = isatty(outFd_) == 1;
 }
 
 std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
     const signals::Events events = signals::TakeEvents();
-    if (events.continued) resumed_ = true;
+    if (events.continued) NoteContinued();
     if (events.endSignal && !endDelivered_) {
         endDelivered_ = true;
         return LineEvent::End(events.endSignal);
@@ -164,7 +170,7 @@ std::optional<LineEvent> LineTerminal::TakeSignalEvent() {
 bool LineTerminal::InterruptArrived() {
     // A request to end stays noted for the next wait; only Ctrl+C is taken.
     const signals::Events events = signals::TakeEvents();
-    if (events.continued) resumed_ = true;
+    if (events.continued) NoteContinued();
     return events.interrupted;
 }
 
@@ -230,6 +236,9 @@ void LineTerminal::StartTyping() {
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Ctrl+\ is a key as on the full screen (an answer may hold character
+    // 28), not the quit signal that would end the program at once.
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     signals::SetTerminal(inFd_, saved_, -1);
     signals::SetRestoreBytes("");
     tcsetattr(inFd_, TCSANOW, &raw);

@@ -85,8 +85,7 @@ private:
 // bytes decoded as a terminal's would be (escape sequences are keys, a
 // character without a CP437 form is dropped) and edited by the request's
 // rule, as if typed. A line cut by the splitter stays cut.
-LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset,
-                     const LineRequest& request);
+LineEvent EditedLine(std::string_view bytes, bool cutAlready, KeyDecoder::Charset charset, const LineRequest& request);
 
 // What the line-mode front end reads from and writes to.
 class LineDevice {
@@ -157,17 +156,23 @@ private:
     // Shows the result of one key on the terminal.
     void Echo(LineEdit::Step step, std::uint16_t key);
     void WriteEcho(std::string_view bytes);
+    // Back from a stop: the question is shown again, and the output looked at afresh.
+    void NoteContinued();
 
     int inFd_;
     int outFd_;
     OutputProfile profile_;
+    const GlyphTable& glyphs_;
     KeyDecoder::Charset inputCharset_;
     bool inputIsTerminal_;
+    // Asked once, and again after a stop and continue (the output may have
+    // been sent elsewhere meanwhile).
+    bool outputIsTerminal_;
     int echoFd_;  // where typing shows: the output when it is a terminal, else the input's terminal
     LineSplitter splitter_;
     KeyDecoder decoder_;
-    std::string typed_;               // bytes typed on the terminal, not yet decoded
-    std::deque<InputEvent> ahead_;    // keys decoded, not yet taken by a line
+    std::string typed_;             // bytes typed on the terminal, not yet decoded
+    std::deque<InputEvent> ahead_;  // keys decoded, not yet taken by a line
     termios saved_{};
     bool typing_ = false;
     bool resumed_ = false;  // continued after a stop, not yet shown

@@ -25,7 +25,16 @@ namespace {
 
 constexpr int kRestoreBudgetMs = 500;     // the end's restore, on a terminal that has stopped reading
 constexpr int kBackgroundCheckMs = 500;   // in the background: how often to look for the foreground
-constexpr std::size_t kPendingMax = 512;  // events waiting to be read (a few KB)
+// Events decoded and waiting to be read (a few KB): while this many wait,
+// the terminal is not read, and the kernel holds the rest of a paste.
+constexpr std::size_t kPendingMax = 512;
+// A read that ends inside a key's sequence is completed this many bytes at a
+// time, at most this many times (longer than any sequence the decoder keeps).
+constexpr std::size_t kCompletionRead = 16;
+constexpr int kCompletionReads = 16;
+// Keys dropped at once (typed ahead, or while another program runs): rounds
+// of reading and dropping, a room's worth each, as much as has arrived.
+constexpr int kDropRounds = 512;
 constexpr int kAnswerDrainMs = 1000;      // the end's wait for answers still on their way
 // The primary device attributes request sent after a frame of running
 // output; the terminal answers it once it has read the frame.
@@ -152,6 +161,7 @@ void Terminal::AwaitAnswers() {
         const int ready = poll(&in, 1, static_cast<int>(deadline - now));
         if (ready < 0 && errno != EINTR) return;
         if (ready > 0 && !(in.revents & POLLIN)) return;  // hung up: nothing more comes
+        DropKeys();  // keys typed now are for nobody: they make room for the answers
         if (ready > 0) ReadInput();
     }
 }
@@ -292,11 +302,10 @@ bool Terminal::EnableMouse() {
 void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
     for (int answers = decoder_.TakeAttributeAnswers(); answers > 0; --answers) pacer_.Answered();
     for (const InputEvent& e : events) {
-        // A click on the size notice means nothing; keys are kept for later,
-        // up to kPendingMax events (a paste arrives whole), the rest dropped.
+        // A click on the size notice means nothing; keys are kept for later.
+        // None is dropped: reads stop while kPendingMax events wait.
         const bool pointer = e.type == InputEvent::Type::Mouse || e.type == InputEvent::Type::Wheel;
         if (pointer && placement_.TooSmall()) continue;
-        if (pending_.size() >= kPendingMax) continue;
         InputEvent onScreen = e;
         if (pointer) {  // the terminal's cell as a cell of the centred screen
             onScreen.column -= placement_.OriginColumn();
@@ -306,21 +315,46 @@ void Terminal::TakeDecoded(const std::vector<InputEvent>& events) {
     }
 }
 
-void Terminal::ReadInput() {
+std::size_t Terminal::Room() const { return pending_.size() < kPendingMax ? kPendingMax - pending_.size() : 0; }
+
+bool Terminal::ReadInput() {
+    // No more is read than the waiting events leave room for (a byte decodes
+    // to one event at most): the rest of a paste waits in the kernel.
     char buffer[4096];
-    const std::optional<std::size_t> n = channel_.Read(buffer, sizeof buffer);
+    const std::size_t asked = std::min(sizeof buffer, Room());
+    if (asked == 0) return false;
+    const std::optional<std::size_t> n = channel_.Read(buffer, asked);
+    decoder_.AwaitReplies(pacer_.AwaitsAnswers());
     if (!n) closed_ = true;  // end of input or an error: the terminal has gone
-    else if (*n > 0) TakeDecoded(decoder_.Feed(std::string_view(buffer, *n), MonotonicMs()));
+    if (!n || *n == 0) return false;
+    TakeDecoded(decoder_.Feed(std::string_view(buffer, *n), MonotonicMs()));
+    // A read cut short by its size may end inside a key's sequence, whose rest
+    // is already waiting: it is read now, so that the sequence is not taken
+    // for a lone Esc and characters while the events before it are used.
+    if (*n == asked) CompleteHeldSequence();
+    return true;
 }
 
-// Reads what the terminal has already sent (in the foreground only: a read in
-// the background would stop the program).
-void Terminal::ReadWhatHasArrived() {
-    for (int round = 0; round < 64 && !closed_ && signals::Active(); ++round) {
-        if (!channel_.InputWaiting()) break;
-        ReadInput();
+void Terminal::CompleteHeldSequence() {
+    char buffer[kCompletionRead];
+    for (int round = 0; round < kCompletionReads && decoder_.MsUntilDeadline(MonotonicMs()) >= 0; ++round) {
+        const std::optional<std::size_t> n = channel_.Read(buffer, sizeof buffer);
+        if (!n || *n == 0) return;  // nothing more has come: the sequence waits for its time
+        TakeDecoded(decoder_.FeedFollowing(std::string_view(buffer, *n)));
+    }
+}
+
+// Reads what the terminal has already sent, as far as there is room for it
+// (in the foreground only: a read in the background would stop the program).
+// True when anything was read.
+bool Terminal::ReadWhatHasArrived() {
+    bool read = false;
+    for (int round = 0; round < 64 && !closed_ && signals::Active() && Room() > 0; ++round) {
+        if (!channel_.InputWaiting() || !ReadInput()) break;
+        read = true;
     }
     TakeDecoded(decoder_.Check(MonotonicMs()));
+    return read;
 }
 
 std::optional<InputEvent> Terminal::NextDeliverable() {
@@ -349,6 +383,7 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) -
                                     std::min<std::uint64_t>(elapsed, static_cast<std::uint64_t>(timeoutMs)));
         }
+        decoder_.AwaitReplies(pacer_.AwaitsAnswers());
         int settle = decoder_.MsUntilDeadline(now);
         if (settle >= 0) wait = wait < 0 ? settle : std::min(wait, settle);
         // In the background (or stopped) the terminal is not read: only a
@@ -356,6 +391,9 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
         // brought to the foreground without being continued.
         const bool reading = signals::Active();
         if (!reading && active_) wait = wait < 0 ? kBackgroundCheckMs : std::min(wait, kBackgroundCheckMs);
+        // With no room for more events (only while the terminal is too small
+        // to deliver keys) the input waits unread in the kernel.
+        const bool takesInput = reading && Room() > 0;
         // While the last frame is on its way, the wait also watches it arrive.
         bool watchOutput = false;
         if (reading) {
@@ -363,13 +401,13 @@ std::optional<InputEvent> Terminal::Poll(int timeoutMs) {
             if (watch.lookInMs >= 0) wait = wait < 0 ? watch.lookInMs : std::min(wait, watch.lookInMs);
             watchOutput = watch.untilWritable;
         }
-        pollfd fds[3] = {{channel_.ReadFd(), static_cast<short>(reading ? POLLIN : 0), 0},
+        pollfd fds[3] = {{channel_.ReadFd(), static_cast<short>(takesInput ? POLLIN : 0), 0},
                          {signals::WakeFd(), POLLIN, 0},
                          {channel_.WriteFd(), POLLOUT, 0}};
         const nfds_t count = (stalled_ || watchOutput) && reading ? 3 : 2;
         int ready = poll(fds, count, wait);
         if (ready < 0 && errno != EINTR) closed_ = true;
-        if (ready > 0 && reading && (fds[0].revents & POLLIN)) ReadInput();
+        if (ready > 0 && takesInput && (fds[0].revents & POLLIN)) ReadInput();
         else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) closed_ = true;
         if (ready > 0 && count == 3 && (fds[2].revents & POLLOUT) && stalled_) {
             stalled_ = false;
@@ -432,7 +470,12 @@ void Terminal::DropKeys() {
 
 void Terminal::DiscardPendingKeys() {
     HandleSignalFlags();
-    ReadWhatHasArrived();
+    // What has arrived is read and dropped a room's worth at a time.
+    for (int round = 0; round < kDropRounds; ++round) {
+        const bool read = ReadWhatHasArrived();
+        DropKeys();
+        if (!read) break;
+    }
     // A key still being decoded (a lone Esc in its wait) was typed ahead too.
     decoder_.DropHeld();
     DropKeys();
@@ -442,11 +485,15 @@ bool Terminal::CancelRequested() {
     HandleSignalFlags();
     if (closed_) throw Disconnected();
     EnterIfForeground();
-    ReadWhatHasArrived();
-    const bool cancel = std::any_of(pending_.begin(), pending_.end(), [](const InputEvent& e) {
-        return e.type == InputEvent::Type::Key && (e.key == keys::kEscape || e.key == keys::kCtrlC);
-    });
-    DropKeys();
+    bool cancel = false;
+    for (int round = 0; round < kDropRounds; ++round) {
+        const bool read = ReadWhatHasArrived();
+        cancel = cancel || std::any_of(pending_.begin(), pending_.end(), [](const InputEvent& e) {
+                     return e.type == InputEvent::Type::Key && (e.key == keys::kEscape || e.key == keys::kCtrlC);
+                 });
+        DropKeys();
+        if (!read) break;
+    }
     return cancel;
 }
 

@@ -132,8 +132,13 @@ private:
     // Queues a Resize event for the program, at most one at a time.
     void TellOfResize();
     void Redraw();
-    void ReadInput();
-    void ReadWhatHasArrived();
+    // Events that can still be taken in before reading stops.
+    std::size_t Room() const;
+    // One read, as far as there is room; true when bytes came.
+    bool ReadInput();
+    // Reads the rest of a key's sequence a read has cut, when it has come.
+    void CompleteHeldSequence();
+    bool ReadWhatHasArrived();
     // What the decoder made of the bytes: the events kept, the answers to the pacer.
     void TakeDecoded(const std::vector<InputEvent>& events);
     void DropKeys();

@@ -34,8 +34,7 @@ OutputProfile::Colours ColoursFor(int colors) {
 // terminal says it takes it. TANVERON_PALETTE=terminal keeps the terminal's
 // own 16 colours, as its theme paints them.
 OutputProfile::Colours VgaColoursFor(const Environment& env, int colors, bool directColour) {
-    if (env.Get("TANVERON_PALETTE").value_or("") == "terminal" || colors < 256)
-        return OutputProfile::Colours::Sixteen;
+    if (env.Get("TANVERON_PALETTE").value_or("") == "terminal" || colors < 256) return OutputProfile::Colours::Sixteen;
     const std::string colorterm = env.Get("COLORTERM").value_or("");
     const bool direct = directColour || colors >= (1 << 24) || colorterm == "truecolor" || colorterm == "24bit";
     return direct ? OutputProfile::Colours::VgaDirect : OutputProfile::Colours::VgaIndexed;

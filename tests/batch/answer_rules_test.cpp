@@ -37,7 +37,8 @@ TEST(AnswerRulesTest, EachAnswerIsStoredAsTheFormStoresIt) {
     } cases[] = {
         {"as typed", "sysopName", "Jane Q. Sysop", "Jane Q. Sysop", nullptr},
         {"as long as the form takes", "features1", longest, longest, nullptr},
-        {"as long as a line of the file keeps, more than typing", "features1", std::string(121, 'y'), std::string(121, 'y'), nullptr},
+        {"as long as a line of the file keeps, more than typing", "features1", std::string(121, 'y'),
+         std::string(121, 'y'), nullptr},
         {"a control code an answer holds as its glyph", "city", "a\x08\x07z", "a\x08\x07z", nullptr},
         {"null: unanswered, the mask", "city", std::nullopt,
          "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1", nullptr},

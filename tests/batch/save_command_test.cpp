@@ -3,6 +3,8 @@
 // afterwards (nothing new when the answers are refused or on a dry run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +196,19 @@ TEST_F(SaveCommandTest, AFileThatCannotBeReadIsSaidSo) {
     EXPECT_EQ(err.Text(), "tanveron: " + (folder.Path() / "missing.json").string() + ": No such file or directory\n");
     const AnswerInput folderInput = ReadAnswerInput(folder.Path().string(), stdin);
     EXPECT_EQ(folderInput.problem, "Is a directory");
+    // A name holding a C1 CSI, an escape or a line end is said on one line,
+    // with look-alikes for what a terminal would act on.
+    for (const std::string name : {"x\xc2\x9b"
+                                   "2J.json",
+                                   "x\x1b]0;t\x07.json", "two\nlines.json"}) {
+        Captured hostileOut, hostileErr;
+        const AnswerInput hostile = ReadAnswerInput((folder.Path() / name).string(), stdin);
+        EXPECT_EQ(SaveFromFile(hostile, false, env, hostileOut.File(), hostileErr.File()), 1);
+        const std::string said = hostileErr.Text();
+        EXPECT_EQ(said.find_first_of("\x1b\x07\r"), std::string::npos) << said;
+        EXPECT_EQ(said.find("\xc2\x9b"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 // A TANVERON.CFG that cannot be written (here a folder holds its name) ends

@@ -358,8 +358,11 @@ TEST_F(CommandTest, ParsedCommandIsNotExpanded) {
     SetPath(Bin(1).string());
     t.env.Set("OFF", "expanded");
     folder.Write("TANVERON.CFG", "cfg\r\n");
-    ParsedCommand copy{
-        .program = "COPY", .arguments = " Tanveron.CFG 50%OFF%~1.APP", .redirected = true, .target = "NUL"};
+    ParsedCommand copy;
+    copy.program = "COPY";
+    copy.arguments = " Tanveron.CFG 50%OFF%~1.APP";
+    copy.redirected = true;
+    copy.target = "NUL";
     EXPECT_TRUE(RunParsedCommand(t.ui.screen, t.env, copy, Reporter()).Succeeded());
     EXPECT_EQ(ReadFile(folder.Path() / "50%OFF%~1.APP"), "cfg\r\n");
     const std::string longWord(200, 'w');

@@ -101,7 +101,7 @@ def test_archiver_that_fails(with_archiver, what, body):
 
 
 def test_archiver_that_takes_three_seconds(with_archiver):
-    s = with_archiver("touch started\nsleep 3\ntouch finished")
+    s = with_archiver('touch "$HERE/started"\nsleep 3\ntouch "$HERE/finished"')
     open_form_menu(s)
     before = save(s)
     s.wait_until(lambda: os.path.exists(os.path.join(s.folder, "started")), "the archiver to start")
@@ -116,7 +116,7 @@ def test_archiver_that_takes_three_seconds(with_archiver):
 
 
 def test_archiver_that_leaves_a_helper_running(with_archiver):
-    s = with_archiver('sleep 30 &\necho $! > helper.pid\necho "helper started" >&2')
+    s = with_archiver('sleep 30 &\necho $! > "$HERE/helper.pid"\necho "helper started" >&2')
     open_form_menu(s)
     save_and_confirm(s)
     helper = int(read(s.folder, "helper.pid"))

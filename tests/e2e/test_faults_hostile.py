@@ -16,7 +16,7 @@ APP_NOTICE = "A file named HOST-12.APP was created"
 NOT_PACKED = "could not be packed into HOST-12.ZIP"
 
 # What a planted archiver would do: leave a mark, and pack nothing.
-PLANTED = "echo ran > planted-ran\nexit 0"
+PLANTED = 'echo ran > "$HERE/planted-ran"\nexit 0'
 
 
 @pytest.mark.parametrize("name", ["pkzip", "PKZIP.EXE", "arj"])
@@ -81,7 +81,7 @@ def test_raw_cp437_sends_no_byte_the_terminal_acts_on(on_pty, folder, term, c1_r
 
 def test_started_programs_get_only_descriptors_0_to_2(tanveron, folder):
     """Started as `tanveron 5<>/dev/tty`: the archiver cannot reach the terminal through 5."""
-    fake_program(folder, "pkzip", "echo $$ > pkzip.pid\nwhile [ ! -e looked ]; do sleep 0.05; done")
+    fake_program(folder, "pkzip", 'echo $$ > "$HERE/pkzip.pid"\nwhile [ ! -e "$HERE/looked" ]; do sleep 0.05; done')
     script = status_script("/usr/bin/env PATH=%s:/usr/bin:/bin" % folder, before="exec 5<>/dev/tty; ")
     s = tanveron(script=script, folder=folder, files={"TANVERON.CFG": CFG})
     open_form_menu(s)

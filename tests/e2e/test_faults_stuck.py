@@ -16,7 +16,7 @@ APP_NOTICE = "A file named STUCK-12.APP was created"
 FAILED = "Packing failed."
 
 # Each notes its process id and that of a helper it leaves in its group.
-START = "echo $$ > pkzip.pid\nsleep 1000 &\necho $! > helper.pid\n"
+START = 'echo $$ > "$HERE/pkzip.pid"\nsleep 1000 &\necho $! > "$HERE/helper.pid"\n'
 ARCHIVERS = [
     ("sleeps_for_ever", START + "while :; do sleep 1; done"),
     ("closes_its_output_and_sleeps", START + "exec >&- 2>&-\nexec sleep 1000"),

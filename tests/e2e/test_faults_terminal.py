@@ -1,8 +1,8 @@
 """A terminal that stops reading and a flood of keys at the too-small notice,
 on a pseudo-terminal of the test's own: an ending signal still acts within a
-second and gives the modes back, and the keys that wait are bounded, so
-memory stays flat and the program answers at once when the terminal is
-large enough again."""
+second and gives the modes back, and the keys that wait are held in the
+terminal once a bounded number wait in the program, so memory stays flat and
+every key is taken when the terminal is large enough again."""
 import fcntl
 import os
 import select
@@ -79,7 +79,11 @@ def test_ending_signal_acts_within_a_second_when_the_terminal_has_stopped_readin
     assert after[:4] == cooked[:4], "the modes are given back even though the output was never read"
 
 
-def test_flood_of_keys_at_the_too_small_notice_is_bounded(binary, folder):
+def test_flood_of_keys_at_the_too_small_notice_waits_in_the_terminal(binary, folder):
+    # At the notice no key is delivered; once a bounded number wait, the
+    # program stops reading and the kernel holds the rest (the writer is held
+    # up, as by any program that does not read), without spinning. Once the
+    # terminal is large enough every key is taken, and memory stays flat.
     env = dict(XTERM, PATH="/usr/bin:/bin", HOME=folder)
     if sanitized_build(binary):
         # AddressSanitizer keeps freed memory aside (256 MB by default) to
@@ -88,32 +92,39 @@ def test_flood_of_keys_at_the_too_small_notice_is_bounded(binary, folder):
     with PtyProcess([binary], folder, env, emulate=False, columns=60, rows=20) as p:
         p.wait_until(lambda: screens.SMALL_NOTICE.encode() in p.tail, "the too-small notice")
         rss_before = p.status_kb("VmRSS")
-        keys = b"\x1b[A" * (6 * 1024 * 1024)  # 18 MB of Up arrows
+        keys = b"\x1b[A" * (400 * 1024)  # 1.2 MB of Up arrows
         sent = 0
-        while sent < len(keys):
-            readable, writable, _ = select.select([p.fd], [p.fd], [], 10)
-            assert readable or writable, "the program stopped reading keys"
-            if readable:
-                p.pump(0)
-            if writable:
+
+        def write_what_fits(wait):
+            nonlocal sent
+            while sent < len(keys):
+                readable, writable, _ = select.select([p.fd], [p.fd], [], wait)
+                if readable:
+                    p.pump(0)
+                if not writable:
+                    if readable:
+                        continue
+                    return
                 try:
                     sent += os.write(p.fd, keys[sent:sent + 65536])
                 except BlockingIOError:
                     pass
-        # Every key has been taken once the terminal holds none of them.
+        write_what_fits(2.0)
+        assert sent < len(keys), "the program read every key at the notice"
+        assert not input_taken(p), "the keys not read wait in the terminal"
+        cpu_before = p.cpu_ticks()
+        p.wait_quiet(0.5, 10)
+        assert p.cpu_ticks() - cpu_before <= 10, "the program spins while keys wait unread"
+        resize(p, 80, 25)
+        write_what_fits(10.0)
+        assert sent == len(keys), "the program stopped reading keys"
         p.wait_until(lambda: input_taken(p), "the keys to be read", 60)
         peak_growth = (p.status_kb("VmHWM") - rss_before) / 1024.0
         limit = 32 if sanitized_build(binary) else 4
         print("memory: %d KB before, peak %d KB after the flood" % (rss_before, p.status_kb("VmHWM")))
         assert peak_growth < limit, "memory grew by %.1f MB" % peak_growth
-        cpu_before = p.cpu_ticks()
-        mark = p.total_bytes
-        resize(p, 80, 25)
-        p.wait_until(lambda: screens.MAIN_MENU.encode() in p.tail and p.total_bytes > mark, "the main menu")
+        p.wait_until(lambda: screens.MAIN_MENU.encode() in p.tail, "the main menu")
         p.wait_quiet(0.3, 20)
-        cpu = (p.cpu_ticks() - cpu_before) / os.sysconf("SC_CLK_TCK")
-        print("%.2f s of CPU from the resize until the screen settled" % cpu)
-        assert cpu < 2.0, "replaying the keys that waited took %.2f s of CPU" % cpu
         p.send(b"\x1b")
         p.wait_until(lambda: screens.QUESTION.encode() in p.tail, "the exit question")
         p.send(b"n")

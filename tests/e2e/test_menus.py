@@ -1,9 +1,12 @@
 """The main menu in a real terminal: looks, keys, hot keys and the mouse."""
+import os
+
 import pytest
 
-from harness.program import packet_files
+from harness.program import packet_files, sanitized_build
+from harness.pty import PtyProcess
 from harness.screens import (CLOSING, FORM_MENU, FORM_MENU_ROWS, MAIN_ITEMS, MORE, OPERATOR_FORM, QUESTION,
-                             open_operator_form, wait_highlight)
+                             highlighted_row, open_operator_form, wait_highlight)
 
 
 def test_main_menu_looks(tanveron):
@@ -93,6 +96,33 @@ def test_an_esc_typed_ahead_of_the_form_menu_is_dropped(tanveron):
     s.keys("Down")
     wait_highlight(s, FORM_MENU_ROWS[1], FORM_MENU_ROWS)
     assert FORM_MENU in s.text()
+
+
+def test_a_paste_of_ten_thousand_moves_is_kept_whole(binary, folder):
+    # One write of 10,001 Downs: each one moves the highlight (4 items, so
+    # it ends one below the first), none is dropped, and what waits for the
+    # program stays in the kernel rather than in its memory.
+    env = {"PATH": "/usr/bin:/bin", "HOME": folder, "TERM": "xterm-256color", "LANG": "C.UTF-8"}
+    limit_kb = 1024
+    if sanitized_build(binary):
+        # AddressSanitizer keeps freed memory aside to catch late uses; that
+        # would hide whether the keys themselves are kept.
+        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=1"
+        limit_kb = 16 * 1024
+    with PtyProcess([binary], folder, env) as p:
+        p.wait_for(MAIN_ITEMS[0])
+        wait_highlight(p, 10)
+        before = p.status_kb("VmHWM")
+        paste = p.key("Down").encode() * 10001
+        while paste:
+            try:
+                paste = paste[os.write(p.fd, paste):]
+            except BlockingIOError:
+                p.pump(0.01)
+        wait_highlight(p, 11)
+        p.wait_quiet(0.3, 30)
+        assert highlighted_row(p) == 11, p.rows()[9:13]
+        assert p.status_kb("VmHWM") - before < limit_kb, "peak memory grew by a paste's worth"
 
 
 def test_the_wheel_moves_the_highlight_in_menus_and_nothing_elsewhere(tanveron):

@@ -23,8 +23,8 @@ AROUND = status_script(before="stty -g > before.stty; echo %s; " % MARK,
 
 # An archiver that returns at once, or, while a file named "hang" exists,
 # writes its process id and waits (for at most half a minute).
-FAKE_PKZIP = """if [ -e hang ]; then
-    echo $$ > pkzip.pid
+FAKE_PKZIP = """if [ -e "$HERE/hang" ]; then
+    echo $$ > "$HERE/pkzip.pid"
     n=0
     while [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done
 fi

@@ -250,8 +250,8 @@ TEST_F(SaveTest, PacketIdIsUsedLiterallyInFilesCommandsAndTheBox) {
         test::TestApp program;
         program.env.Set("OFF", "expanded");
         fs::create_directory(here.Path() / "bin");
-        test::WriteScript(here.Path() / "bin" / "PKZIP",
-                          "printf '%s\\n' \"$*\" >> log\n/bin/cp \"$3\" \"$2\"\n/bin/rm \"$3\"");
+        test::WriteScript(here.Path() / "bin" / "PKZIP", "printf '%s\\n' \"$*\" >> '" + (here.Path() / "log").string() +
+                                                             "'\n/bin/cp \"$3\" \"$2\"\n/bin/rm \"$3\"");
         AppRecord programRecord;
         LoadDefaults(programRecord);
         programRecord.qwkId = id;
@@ -260,11 +260,12 @@ TEST_F(SaveTest, PacketIdIsUsedLiterallyInFilesCommandsAndTheBox) {
         const std::string upper = AsciiUpper(id);
         // Both names in capitals, however the id was written.
         EXPECT_EQ(ReadFile(here.Path() / "log"), "-mex " + upper + ".ZIP " + upper + ".APP\n");
-        // The stand-in "packs" by copying, so the box tells of a failed pack;
-        // what matters here is the name the box shows.
+        // The stand-in "packs" by copying, so the box tells of a failed pack
+        // and what it made is not put in place; what matters here is the
+        // name the box shows.
         EXPECT_EQ(program.Text(18, 8, kTextWidth), Padded("A file named " + upper + ".APP was created, but it"));
         EXPECT_EQ(program.Text(18, 9, kTextWidth), Padded("could not be packed into " + upper + ".ZIP. Please"));
-        EXPECT_EQ(ReadFile(here.Path() / (upper + ".ZIP")), ReadFile(here.Path() / "TANVERON.CFG"));
+        EXPECT_FALSE(fs::exists(here.Path() / (upper + ".ZIP")));
         EXPECT_EQ(ReadFile(here.Path() / (upper + ".APP")), ReadFile(here.Path() / "TANVERON.CFG"));
     }
 }

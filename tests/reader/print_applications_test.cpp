@@ -89,7 +89,9 @@ void MakeArj(const std::string& name, const Members& members) {
         std::ofstream(member, std::ios::binary) << bytes;
         argv.push_back(member);
     }
-    SpawnRequest request{kArj, argv, {}, -1, nullptr, {}};
+    SpawnRequest request;
+    request.path = kArj;
+    request.argv = argv;
     ASSERT_EQ(SpawnAndWait(request), SpawnOutcome::Finished);
     for (const auto& member : members) fs::remove(member.first);
     ASSERT_TRUE(fs::exists(name));

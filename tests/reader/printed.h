@@ -50,9 +50,8 @@ inline Printed PrintAndRead(const std::vector<std::string>& files, bool json,
 
 inline Printed CheckAndRead(const std::vector<std::string>& files, bool json,
                             const std::optional<std::string>& searchPath, const OutputProfile& profile = {}) {
-    return RunAndRead([&](std::FILE* out, std::FILE* err) {
-        return CheckApplications(files, json, out, err, searchPath, profile);
-    });
+    return RunAndRead(
+        [&](std::FILE* out, std::FILE* err) { return CheckApplications(files, json, out, err, searchPath, profile); });
 }
 
 }  // namespace tv::test

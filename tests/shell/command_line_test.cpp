@@ -3,6 +3,8 @@
 // output), and a help or version text that cannot be written (status 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -114,6 +116,24 @@ TEST(CommandLineTest, AnythingElseIsAUsageErrorOnStandardError) {
                              "       | --check [--json] FILE...\n"
                              "       | [-C DIR] --save FILE [--dry-run] | --help | --version\n"
                              "Try 'tanveron --help' for more information.\n");
+    }
+}
+
+// An argument holding escapes, line ends or C1 controls is said with the
+// look-alikes the reader shows, never as bytes a terminal acts on.
+TEST(CommandLineTest, AnArgumentIsSaidWithoutTheControlsItHolds) {
+    for (std::string_view argument : {"X\x1b]0;PWN\x07", "two\nlines",
+                                      "csi\xc2\x9b"
+                                      "2J"}) {
+        const Outcome o = Read({argument});
+        EXPECT_EQ(o.status, kExitUsage);
+        const std::string firstLine = o.err.substr(0, o.err.find('\n'));
+        EXPECT_EQ(firstLine.rfind("tanveron: unexpected argument '", 0), 0u) << firstLine;
+        for (const char control : {'\x1b', '\x07', '\r'}) EXPECT_EQ(firstLine.find(control), std::string::npos);
+        EXPECT_EQ(firstLine.find("\xc2\x9b"), std::string::npos);
+        const std::string plain = Read({"foo"}).err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'))
+            << "one line for the problem, as for a plain argument";
     }
 }
 

@@ -26,10 +26,13 @@ def folder_state(folder):
 
 
 def fake_program(folder, name, body):
-    """An executable shell script standing in for an archiver."""
+    """An executable shell script standing in for an archiver. An archiver
+    runs in a private folder the save makes in the working folder: the
+    script finds the working folder (where a test looks for what it notes)
+    as $HERE."""
     path = os.path.join(folder, name)
     with open(path, "w") as f:
-        f.write("#!/bin/sh\n" + body + "\n")
+        f.write('#!/bin/sh\nHERE=$(cd .. && pwd)\n' + body + "\n")
     os.chmod(path, 0o755)
     return path
 

@@ -4,8 +4,10 @@
 // the folder.
 #include "platform/os/folder_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,8 @@ std::string SecondProgramFinds(bool unprivileged = false) {
                 return "held by " + std::to_string(second.Holder());
             case FolderLock::Outcome::Unlocked:
                 return "unlocked: " + second.Problem();
+            case FolderLock::Outcome::Refused:
+                return "refused: " + second.Problem();
         }
         return std::string("?");
     });
@@ -73,6 +77,73 @@ TEST(FolderLock, AFolderThatCannotBeWrittenIsLockedAsWell) {
     const FolderLock first;
     ASSERT_EQ(first.Result(), FolderLock::Outcome::Taken);
     EXPECT_EQ(SecondProgramFinds(true), "held by " + std::to_string(::getpid()));
+}
+
+// Anyone who can read a folder can flock it: a lock held by someone who may
+// not write there stops no one, and the runs of those who may are still one
+// at a time (through the lock file, which only they can open).
+TEST(FolderLock, ALockHeldBySomeoneWhoMayNotWriteStopsNoOne) {
+    test::ScratchFolder folder;
+    ::chmod(".", 0755);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {  // flock -s on the folder, as another user
+        ::close(ready[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+        const char held = fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+        ::close(ready[1]);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to be another user";
+    ASSERT_EQ(test::DrainPipe(ready[0]), "y");
+    {
+        const FolderLock owner;
+        EXPECT_EQ(owner.Result(), FolderLock::Outcome::Taken) << owner.Problem();
+        EXPECT_EQ(SecondProgramFinds(), "held by " + std::to_string(::getpid()));
+        struct stat st {};
+        ASSERT_EQ(::lstat(FolderLock::kLockFileName, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0200u) << "only those who may write can open it";
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    // The lock file stays, and a later run takes it as well as the folder's lock.
+    const FolderLock later;
+    EXPECT_EQ(later.Result(), FolderLock::Outcome::Taken);
+    EXPECT_EQ(SecondProgramFinds(), "held by " + std::to_string(::getpid()));
+}
+
+TEST(FolderLock, AFolderThatCannotBeReadIsLockedThroughTheLockFile) {
+    test::ScratchFolder folder;
+    ::chmod(".", 0333);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {  // a user who may write in the folder but not read it
+        ::close(ready[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const FolderLock lock;
+        const char taken = lock.Result() == FolderLock::Outcome::Taken ? 'y' : 'n';
+        if (::write(ready[1], &taken, 1) != 1) ::_exit(2);
+        ::close(ready[1]);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    const std::string taken = test::DrainPipe(ready[0]);
+    EXPECT_EQ(taken, "y");
+    EXPECT_EQ(SecondProgramFinds(true), "held by " + std::to_string(holder));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::chmod(".", 0755);
+    ::unlink(FolderLock::kLockFileName);
+    ::chmod(".", 0111);
+    EXPECT_EQ(SecondProgramFinds(true).rfind("refused: ", 0), 0u) << "neither readable nor writable: refused";
+    ::chmod(".", 0755);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ Ending RunChild(const std::function<void(int)>& steps) {
     if (pid < 0) return {};
     if (pid == 0) {
         ::close(fds[0]);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
+        // No core limit is set here: the handlers' own (none) is what keeps
+        // a fault from leaving a core file.
         if (!signals::Install()) ::_exit(3);
         signals::DeliverEndRequests(true);
         steps(fds[1]);
@@ -93,6 +93,27 @@ TEST(Signals, FurtherRequestsWaitForTheEndUnderWay) {
     }
 }
 
+// Every signal whose default action ends the program is a request to end,
+// kept for the main loop as a hang-up is (and the grace timer ends it by
+// that signal); the program runs with no core file limit of its own.
+TEST(Signals, EveryEndingSignalIsARequestToEnd) {
+    for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN}) {
+        SCOPED_TRACE(strsignal(sig));
+        test::ScratchFolder folder;
+        const Ending ending = RunChild([&](int out) {
+            MakeNotedLeftover("half-written");
+            ::raise(sig);
+            rlimit core{};
+            ::getrlimit(RLIMIT_CORE, &core);
+            Report(out, "asked to end by " + std::to_string(signals::TakeEvents().endSignal) + ", core limit " +
+                            std::to_string(core.rlim_cur));
+        });
+        EXPECT_EQ(ending.report, "asked to end by " + std::to_string(sig) + ", core limit 0");
+        EXPECT_EQ(ending.signal, sig);
+        EXPECT_FALSE(std::filesystem::exists("half-written"));
+    }
+}
+
 TEST(Signals, SignalsThatCannotWaitEndTheProgramAtOnce) {
     struct Case {
         const char* name;
@@ -101,7 +122,6 @@ TEST(Signals, SignalsThatCannotWaitEndTheProgramAtOnce) {
     } cases[] = {
         {"a fault during an end", true, SIGSEGV},
         {"abort during an end", true, SIGABRT},
-        {"a user signal with no end under way", false, SIGUSR1},
         {"a hang-up while end requests are not delivered", false, SIGHUP},
     };
     for (const Case& c : cases) {

@@ -512,6 +512,27 @@ TEST(AnsiWriter, UniformScreenNeedsOneColourChangeAndOneMove) {
     EXPECT_EQ(ControlFinals(writer.Update(nullptr, grid)), "lmJHm");
 }
 
+// Text drawn from the table of glyphs is what GlyphOf gives byte by byte,
+// in every profile: every byte, alone and inside and at the ends of runs of
+// printable ASCII longer than a scanned block.
+TEST(GlyphTable, DrawsTextAsGlyphOfDrawsEachByte) {
+    std::string text = "A run of printable ASCII that is long enough";
+    for (int b = 0; b < 256; ++b) {
+        text.push_back(static_cast<char>(b));
+        if (b % 7 == 0) text += "0123456789abcdefghij";
+    }
+    text += "~ and the end";
+    const OutputProfile profiles[] = {{OutputProfile::Glyphs::Utf8},
+                                      {OutputProfile::Glyphs::Ascii},
+                                      {OutputProfile::Glyphs::Cp437, OutputProfile::Colours::Sixteen, true},
+                                      {OutputProfile::Glyphs::Cp437, OutputProfile::Colours::Mono, false}};
+    for (const OutputProfile& profile : profiles) {
+        std::string expected;
+        for (const char c : text) expected += GlyphOf(static_cast<std::uint8_t>(c), profile);
+        EXPECT_EQ(GlyphsOf(text, profile), expected) << "glyphs " << int(profile.glyphs) << ", C1 " << profile.actsOnC1;
+    }
+}
+
 // Raw CP437 output: bytes 0x80-0x9F go out as look-alikes unless the terminal
 // shows them as glyphs; the C0 bytes a terminal acts on never go out raw, and
 // every other byte is sent as it is.
@@ -521,7 +542,7 @@ TEST(AnsiWriter, RawCp437SendsNoByteTheTerminalActsOn) {
         AnsiWriter writer({OutputProfile::Glyphs::Cp437, OutputProfile::Colours::Eight, actsOnC1});
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<std::uint8_t>(b);
-            const std::string sent = writer.GlyphOf(byte);
+            const std::string_view sent = writer.GlyphOf(byte);
             ASSERT_EQ(sent.size(), 1u) << b;
             const auto out = static_cast<std::uint8_t>(sent[0]);
             const bool c1 = b >= 0x80 && b <= 0x9F;

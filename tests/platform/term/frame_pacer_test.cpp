@@ -70,6 +70,7 @@ protected:
 };
 
 TEST_F(FramePacerTest, RunningOutputGetsAFrameAFramesTimeAfterItWentOn) {
+    AnsweredPage(1);  // a terminal at local speed
     Present();
     // However long the wait, the page that follows is sent whole when the
     // program next waits: the clock starts when output goes on.
@@ -121,8 +122,12 @@ TEST_F(FramePacerTest, RunningOutputWaitsForTheAnswerToTheLastFrame) {
     EXPECT_GT(link.reads, 0) << "running output looks for the answer";
     link.answersArrived = 1;
     clock.Advance(1);
-    EXPECT_EQ(Run(16), 1);
+    EXPECT_EQ(Run(16), 0) << "the answer says the line has slowed";
     EXPECT_EQ(test::TransitMs(pacer), 1001);
+    clock.Advance(10010 - 1001 - 1);
+    EXPECT_EQ(Run(64), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Run(16), 1) << "ten of the new transits after output went on";
 }
 
 TEST_F(FramePacerTest, AnAnswerLongOverdueIsGivenUpOn) {
@@ -223,18 +228,73 @@ TEST_F(FramePacerTest, AFrameNotTakenHoldsTheNextAndItsTransitSetsThePace) {
     clock.Advance(20);
     EXPECT_EQ(Run(16), 0);  // output goes on
     link.output = FrameLink::Output::Blocked;
-    clock.Advance(20);
+    clock.Advance(500);
     EXPECT_EQ(Run(64), 0) << "the terminal has not taken the last frame";
     clock.Advance(80);
     link.output = FrameLink::Output::Taken;
-    EXPECT_EQ(Run(16), 1);
-    EXPECT_EQ(test::TransitMs(pacer), 120) << "written 120 ms before it was seen taken";
+    EXPECT_EQ(Run(16), 0);
+    EXPECT_EQ(test::TransitMs(pacer), 600) << "written 600 ms before it was seen taken";
     // Frames no closer together than ten times that transit.
-    clock.Advance(1199);
+    clock.Advance(6000 - 580 - 1);
     EXPECT_EQ(Run(64), 0);
     clock.Advance(1);
     EXPECT_EQ(Run(16), 1);
+    EXPECT_EQ(Run(1), 0);
+    clock.Advance(6000);
+    EXPECT_EQ(Run(16), 1);
     EXPECT_EQ(test::TransitMs(pacer), 0) << "taken at the first look: the terminal's own speed";
+}
+
+TEST_F(FramePacerTest, ATerminalThatNeverAnswersGetsFramesHalfASecondApart) {
+    // Its output queue empties at once (a pseudo-terminal behind a link that
+    // queues the rest itself): nothing says how long a frame takes, so
+    // output that reaches its end within half a second sends only the last
+    // screen, and longer output shows its progress at that pace.
+    Run(16);
+    Present();
+    clock.Advance(1000);
+    EXPECT_FALSE(pacer.AwaitsAnswers());
+    Present();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(Run(1), 0);
+        clock.Advance(499);
+        EXPECT_EQ(Run(640), 0) << "frame " << frame;
+        clock.Advance(1);
+        EXPECT_EQ(Run(16), 1) << "frame " << frame;
+    }
+}
+
+TEST_F(FramePacerTest, RunningOutputWaitsForTheFirstAnswerOfATerminalNotKnownToAnswer) {
+    // Nonstop typed ahead of the first page: the first frame asks, and the
+    // next waits for its answer, which says how long a frame takes.
+    EXPECT_EQ(Run(1), 0);
+    clock.Advance(499);
+    EXPECT_EQ(Run(640), 0) << "no answer yet says how long a frame takes";
+    clock.Advance(1);
+    EXPECT_EQ(Run(16), 1);
+    EXPECT_EQ(Run(1), 0);
+    clock.Advance(900);
+    EXPECT_EQ(Run(640), 0) << "the output queue is empty, but the answer is awaited";
+    link.answersArrived = 1;
+    clock.Advance(10);
+    EXPECT_EQ(Run(16), 0) << "the answer says a frame takes 910 ms";
+    EXPECT_EQ(test::TransitMs(pacer), 910);
+    clock.Advance(9100 - 910 - 1);
+    EXPECT_EQ(Run(64), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Run(16), 1) << "ten transits after output went on";
+}
+
+TEST_F(FramePacerTest, RunningOutputWaitsASecondAtMostForAFirstAnswer) {
+    EXPECT_EQ(Run(1), 0);
+    clock.Advance(500);
+    EXPECT_EQ(Run(16), 1);
+    EXPECT_EQ(Run(1), 0);
+    clock.Advance(999);
+    EXPECT_EQ(Run(640), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Run(16), 1) << "taken not to answer: its output queue decides";
+    EXPECT_FALSE(pacer.AwaitsAnswers());
 }
 
 TEST_F(FramePacerTest, ATerminalHeldUpLongIsNotTakenAsThePaceOfTheLine) {

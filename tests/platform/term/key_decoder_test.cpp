@@ -206,6 +206,83 @@ TEST(KeyDecoder, AnswersToTheDeviceAttributesRequestAreCountedNeverKeys) {
     }
 }
 
+// The terminal's replies, cut anywhere and their pieces arriving as far apart
+// as a link spreads them, and replies longer than any: none gives a key, and
+// the key typed after one is read.
+TEST(KeyDecoder, RepliesAreNeverKeysHoweverTheyArrive) {
+    const std::string longAttributes = "\x1b[?" + [] {
+        std::string numbers;
+        for (int i = 0; i < 2060; ++i) numbers += "1;";
+        return numbers;
+    }() + "c";
+    // A reply to a request the program made (device attributes) may be cut
+    // right after its ESC; any other cannot be told from the Escape key (or
+    // Alt+]) until the bytes after its introducer have come.
+    struct Case {
+        const char* reply;
+        std::string bytes;
+        bool asked;     // answers a request the terminal owes an answer to
+        bool everyCut;  // cut at every point (the long ones: at a few)
+    } cases[] = {
+        {"device attributes", "\x1b[?62;22c", true, true},
+        {"a cursor report", "\x1b[12;40R", false, true},
+        {"an OSC colour ended by BEL", "\x1b]11;rgb:0000/0000/0000\a", false, true},
+        {"an OSC colour ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\", false, true},
+        {"a DCS setting", "\x1bP1$r0m\x1b\\", false, true},
+        {"device attributes far too long", longAttributes, true, false},
+        {"an OSC string far too long", "\x1b]2;" + std::string(5000, 'x') + "\a", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t firstCut = c.asked ? 1 : c.bytes[1] == '[' ? 2 : 3;
+        std::vector<std::size_t> cuts;
+        for (std::size_t cut = firstCut; cut < c.bytes.size(); cut += c.everyCut ? 1 : c.bytes.size() / 7)
+            cuts.push_back(cut);
+        for (const int gapMs : {35, KeyDecoder::kReplyHoldMs - 1}) {
+            for (const std::size_t cut : cuts) {
+                KeyDecoder decoder;
+                decoder.AwaitReplies(c.asked);
+                std::vector<InputEvent> got = decoder.Feed(c.bytes.substr(0, cut), 1000);
+                const std::uint64_t rest = 1000 + static_cast<std::uint64_t>(gapMs);
+                for (const InputEvent& e : decoder.Feed(c.bytes.substr(cut), rest)) got.push_back(e);
+                for (const InputEvent& e : decoder.Feed("z", rest + 1)) got.push_back(e);
+                for (const InputEvent& e : decoder.Check(rest + 9000)) got.push_back(e);
+                EXPECT_EQ(Describe(got), "'z'") << c.reply << ", cut at " << cut << ", " << gapMs << " ms apart";
+            }
+        }
+    }
+}
+
+TEST(KeyDecoder, AReplyCutOffIsDroppedOnceItsTimeIsUp) {
+    for (const std::string& begun : {std::string("\x1b]11;rgb:00"), std::string("\x1b[?6"), std::string("\x1bP1$r"),
+                                     "\x1b]2;" + std::string(600, 'x')}) {
+        KeyDecoder decoder;
+        EXPECT_EQ(Describe(decoder.Feed(begun, 1000)), "(nothing)");
+        EXPECT_EQ(decoder.MsUntilDeadline(1000), KeyDecoder::kReplyHoldMs);
+        EXPECT_EQ(Describe(decoder.Check(1000 + KeyDecoder::kReplyHoldMs)), "(nothing)");
+        EXPECT_EQ(decoder.MsUntilDeadline(1000 + KeyDecoder::kReplyHoldMs), -1);
+        EXPECT_EQ(Describe(decoder.Feed("z;1c", 5000)), "'z' ';' '1' 'c'") << "typed later, these are keys";
+    }
+    // A lone ESC ] or ESC P is still Alt+] or Alt+P after the Escape delay,
+    // a lone ESC the Escape key when no answer is owed; xterm's Ctrl+F3 is no
+    // cursor report.
+    EXPECT_EQ(DecodeAllText("\x1b]"), "0x1B00");
+    EXPECT_EQ(DecodeAllText("\x1bP"), "0x1900");
+    EXPECT_EQ(DecodeAllText("\x1b[1;5R"), "0x6000");
+    // An over-long string broken off by an ESC that nothing follows: the
+    // string is dropped, the ESC is the Escape key once its time is up.
+    KeyDecoder broken;
+    broken.Feed("\x1b]2;" + std::string(600, 'x'), 1000);
+    EXPECT_EQ(Describe(broken.Feed("\x1b", 1010)), "(nothing)");
+    EXPECT_EQ(Describe(broken.Check(5000)), "Esc");
+    EXPECT_EQ(broken.MsUntilDeadline(5000), -1);
+    KeyDecoder owed;
+    owed.AwaitReplies(true);
+    owed.Feed("\x1b", 1000);
+    EXPECT_EQ(owed.MsUntilDeadline(1000), KeyDecoder::kReplyHoldMs);
+    owed.AwaitReplies(false);  // answered meanwhile: the Escape key after its own delay
+    EXPECT_EQ(Describe(owed.Check(1025)), "Esc");
+}
+
 // clang-format off
 TEST(KeyDecoder, DroppingWhatIsHeldDropsTheKeyItBegins) {
     KeyDecoder escape;  // a lone Esc in its wait: the Esc key
@@ -264,8 +341,10 @@ TEST(KeyDecoder, IncompleteIntroducersSettleAfterTheDelay) {
     EXPECT_EQ(DecodeAllText("\x1bO"), "0x1800");  // Alt+O
     KeyDecoder decoder;
     decoder.Feed("\x1b[1;", 0);
-    EXPECT_EQ(Describe(decoder.Check(100)), "(nothing)");  // a cut-off sequence is dropped
-    EXPECT_EQ(Describe(decoder.Feed("A", 200)), "'A'");
+    // A cut-off sequence may be a reply still on its way: it waits as long as
+    // one can take, then is dropped.
+    EXPECT_EQ(Describe(decoder.Check(KeyDecoder::kReplyHoldMs)), "(nothing)");
+    EXPECT_EQ(Describe(decoder.Feed("A", KeyDecoder::kReplyHoldMs + 100)), "'A'");
 }
 
 TEST(KeyDecoder, SequencesSplitAtAnyPointDecodeTheSame) {

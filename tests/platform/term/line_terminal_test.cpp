@@ -92,7 +92,8 @@ TEST(LineText, ALineThatCameWholeIsTheKeysItHolds) {
 
 TEST(LineText, ALineThatCameWholeTakesWhatTheRuleTakes) {
     const auto noDigits = [](std::uint16_t key) { return key < '0' || key > '9'; };
-    const LineEvent e = EditedLine("a1b2c3d", false, KeyDecoder::Charset::Utf8, {.rule = {.limit = 3, .takes = noDigits}});
+    const LineEvent e =
+        EditedLine("a1b2c3d", false, KeyDecoder::Charset::Utf8, {.rule = {.limit = 3, .takes = noDigits}});
     EXPECT_EQ(e.text, "abc");
     EXPECT_TRUE(e.cut) << "d was refused for the limit";
     EXPECT_FALSE(EditedLine("a1", false, KeyDecoder::Charset::Utf8, {.rule = {.limit = 3, .takes = noDigits}}).cut);
@@ -226,7 +227,8 @@ TEST(LineTerminal, AReaderThatHasGoneEndsTheRunAsAHangUp) {
     ASSERT_NE(terminal, nullptr) << error;
     pipes.StopReading();
     pipes.Type("an answer\n");
-    EXPECT_EQ(terminal->ReadLine({.prompt = "Question? "}).type, LineEvent::Type::Closed) << "no SIGPIPE ends the program";
+    EXPECT_EQ(terminal->ReadLine({.prompt = "Question? "}).type, LineEvent::Type::Closed)
+        << "no SIGPIPE ends the program";
 }
 
 TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {

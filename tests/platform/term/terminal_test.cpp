@@ -93,16 +93,21 @@ TEST(TerminalDescription, VgaPaletteWhereTheTerminalHasTheColours) {
         C colours;
     } cases[] = {
         {"256 colours", Env({{"TERM", "xterm-256color"}}), Entry(256), C::VgaIndexed},
-        {"COLORTERM=truecolor", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}), Entry(256), C::VgaDirect},
+        {"COLORTERM=truecolor", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}), Entry(256),
+         C::VgaDirect},
         {"COLORTERM=24bit", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}), Entry(256), C::VgaDirect},
         {"terminfo RGB", Env({{"TERM", "xterm-256color"}}), rgb, C::VgaDirect},
         {"a direct-colour entry", Env({{"TERM", "xterm-direct"}}), Entry(1 << 24), C::VgaDirect},
-        {"TANVERON_PALETTE=terminal", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TANVERON_PALETTE", "terminal"}}), rgb, C::Sixteen},
-        {"16 colours and COLORTERM", Env({{"TERM", "xterm-16color"}, {"COLORTERM", "truecolor"}}), Entry(16), C::Sixteen},
+        {"TANVERON_PALETTE=terminal",
+         Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TANVERON_PALETTE", "terminal"}}), rgb,
+         C::Sixteen},
+        {"16 colours and COLORTERM", Env({{"TERM", "xterm-16color"}, {"COLORTERM", "truecolor"}}), Entry(16),
+         C::Sixteen},
         {"8 colours", Env({{"TERM", "xterm"}, {"COLORTERM", "truecolor"}}), Entry(8), C::Eight},
         {"NO_COLOR", Env({{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"NO_COLOR", "1"}}), rgb, C::Mono},
     };
-    for (const Case& c : cases) EXPECT_EQ(DescribeTerminal(c.env, "UTF-8", c.entry).profile.colours, c.colours) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DescribeTerminal(c.env, "UTF-8", c.entry).profile.colours, c.colours) << c.name;
 }
 
 TEST(TerminalDescription, ScreenMouseAndKeysOfKnownTerminals) {
@@ -289,6 +294,30 @@ TEST_F(TerminalOnPty, ReadsKeysAndTheEscapeKey) {
     ASSERT_TRUE(terminal->Poll(5000));  // 'a' arrives, b and c are then waiting
     terminal->DiscardPendingKeys();
     EXPECT_EQ(terminal->Poll(0), std::nullopt);
+}
+
+TEST(Terminal, APasteIsReadWholeAFewHundredKeysAtATimeWithNoSequenceCut) {
+    // With no escape delay at all, a sequence cut between two reads would
+    // be taken for Esc and characters: every read completes the sequence it
+    // ends in. Nothing is dropped, however many keys wait.
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string error;
+    std::unique_ptr<Terminal> terminal =
+        Terminal::OpenOn(pty.Slave(), pty.Slave(), Env({{"TERM", "xterm-256color"}, {"ESCDELAY", "0"}}), error);
+    ASSERT_NE(terminal, nullptr) << error;
+    constexpr int kDowns = 3000;
+    std::string paste;
+    for (int i = 0; i < kDowns; ++i) paste += "\x1b[B";
+    pty.Type(paste + "q");
+    for (int i = 0; i < kDowns; ++i) {
+        const std::optional<InputEvent> e = terminal->Poll(5000);
+        ASSERT_TRUE(e) << "key " << i;
+        ASSERT_EQ(e->key, keys::kDown) << "key " << i;
+    }
+    const std::optional<InputEvent> e = terminal->Poll(5000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, 'q');
 }
 
 TEST_F(TerminalOnPty, AFrameIsTakenWhenTheReaderTakesOutputAgain) {

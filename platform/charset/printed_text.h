@@ -1,4 +1,6 @@
-// Text as the reader prints it, in the character set its output takes: every
+// Text as the program prints it beside the screen (the reader's output, the
+// messages on standard error, the help), in the character set its output
+// takes: every
 // character shown, as itself or as the look-alike the screens use, and none
 // that a terminal acts on (no control, no line end, no escape sequence)
 // written raw, so that a name or an answer can neither move the cursor, paint

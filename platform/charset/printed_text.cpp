@@ -1,6 +1,6 @@
 // Both forms go through the glyphs of the screens' writer, so a byte looks the
 // same on a form and in the reader's output.
-#include "reader/printed_text.h"
+#include "platform/charset/printed_text.h"
 
 #include "platform/charset/cp437.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/charset/cp437.h"
-#include "reader/printed_text.h"
+#include "platform/charset/printed_text.h"
 
 namespace tv {
 namespace {
