@@ -20,7 +20,6 @@
 #include "platform/charset/cp437.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,8 +218,7 @@ void DeliverLine(const std::string& line, std::string& destination) {
 
 // ---- writing -------------------------------------------------------------
 
-// Writes all bytes at Position. A file size limit must give a failed write, not
-// end the program, so SIGXFSZ is ignored while the write runs.
+// Writes all bytes at Position (WriteAt).
 bool WriteAtPosition(TextFile& file, std::string_view bytes) {
     if (file.rewriteInPlace) {
         if (file.position != file.inPlaceContents.size() ||
@@ -230,25 +228,10 @@ bool WriteAtPosition(TextFile& file, std::string_view bytes) {
         file.position = file.size = file.inPlaceContents.size();
         return true;
     }
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    bool ok = true;
-    while (!bytes.empty()) {
-        const ssize_t put = ::pwrite(file.handle, bytes.data(), bytes.size(), static_cast<off_t>(file.position));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        file.position += static_cast<std::uint64_t>(put);
-        file.size = std::max(file.size, file.position);
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-    return ok;
+    const std::size_t put = WriteAt(file.handle, bytes, file.position);
+    file.position += put;
+    file.size = std::max(file.size, file.position);
+    return put == bytes.size();
 }
 
 bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) {
