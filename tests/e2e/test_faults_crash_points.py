@@ -72,8 +72,13 @@ class Drill:
         if inject or trace:
             command = [STRACE, "-f", "-qq", "-o", self.log() if trace else "/dev/null",
                        "-e", "trace=" + ",".join(KINDS)] + (["-e", "inject=" + inject] if inject else []) + command
-        done = subprocess.run(command, cwd=self.folder, capture_output=True, timeout=60,
-                              env={"PATH": self.path, "LC_ALL": "C.UTF-8", "HOME": self.folder})
+        env = {"PATH": self.path, "LC_ALL": "C.UTF-8", "HOME": self.folder}
+        if inject or trace:
+            # A sanitized program's leak check cannot run under a tracer, and
+            # would end every traced run with a failure of its own.
+            asan = os.environ.get("ASAN_OPTIONS", "")
+            env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
+        done = subprocess.run(command, cwd=self.folder, capture_output=True, timeout=60, env=env)
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
     def log(self):
