@@ -2,6 +2,7 @@
 #include "dos/replacement.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,35 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd >= 0) NoteLeftover(tempPath);
     return fd;
+}
+
+std::size_t WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put =
+            ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(offset + written));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        written += static_cast<std::size_t>(put);
+    }
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    return written;
+}
+
+bool StickyFolderKeepsFile(const std::string& target) {
+    struct stat file {
+    }, folder{};
+    const std::string folderName = FolderOf(target);
+    if (::stat(target.c_str(), &file) != 0 || ::stat(folderName.empty() ? "." : folderName.c_str(), &folder) != 0)
+        return false;
+    // A privileged user may replace any file, as the folder's owner may.
+    const uid_t self = ::geteuid();
+    return (folder.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && folder.st_uid != self;
 }
 
 void DiscardTemp(int fd, const std::string& tempPath) {

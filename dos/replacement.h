@@ -2,7 +2,10 @@
 // beside the target, which takes the target's place only once all of it is
 // written and on disk, so a failure at any point leaves the old file as it was.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -10,6 +13,17 @@ namespace tv {
 // or -1 when it cannot be made. tempPath receives its name. Until it takes the
 // target's place or is discarded, a signal that ends the program removes it.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Writes the bytes at the offset, as many as the file takes; how many it took
+// (all of them, unless the write failed). A file size limit gives a failed
+// write, not the end of the program: SIGXFSZ is ignored while it runs.
+std::size_t WriteAt(int fd, std::string_view bytes, std::uint64_t offset);
+
+// True when the target is a file in a folder with the sticky bit (as /tmp)
+// that belongs neither to this user nor its folder: a temporary file can be
+// made beside it but cannot take its place, so it can only be written where
+// it is.
+bool StickyFolderKeepsFile(const std::string& target);
 
 // Closes the temporary file (unless fd is -1) and removes it.
 void DiscardTemp(int fd, const std::string& tempPath);

@@ -6,7 +6,6 @@
 #include "dos/rewrite_in_place.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,29 +64,6 @@ std::string JournalPath(const std::string& stateFolder, const struct stat& file)
     return stateFolder + "/rewrite-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
 }
 
-// Writes all bytes at the offset. A file size limit gives a failed write, not
-// the end of the program.
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    bool ok = true;
-    while (!bytes.empty()) {
-        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        offset += put;
-    }
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-    return ok;
-}
-
 // The file's contents, when it holds no more than `maximum` bytes.
 std::optional<std::string> ReadAll(int fd, std::size_t maximum) {
     std::string bytes(maximum + 1, '\0');
@@ -106,7 +82,8 @@ std::optional<std::string> ReadAll(int fd, std::size_t maximum) {
 
 // The file made to hold exactly these bytes, on disk.
 bool Put(int fd, std::string_view bytes) {
-    return WriteAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return WriteAt(fd, bytes, 0) == bytes.size() && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
 }
 
 struct Journal {
@@ -149,7 +126,7 @@ bool WriteJournal(const std::string& path, std::string_view bytes) {
     std::string temp;
     const int fd = CreateTempBeside(path, temp);
     if (fd < 0) return false;
-    return ReplaceWithTemp(fd, temp, path, WriteAllAt(fd, bytes, 0));
+    return ReplaceWithTemp(fd, temp, path, WriteAt(fd, bytes, 0) == bytes.size());
 }
 
 // A file that a rewrite between the two contents may have left: each byte is

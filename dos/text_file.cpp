@@ -20,7 +20,6 @@
 #include "platform/charset/cp437.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,8 +132,9 @@ bool TakeOverAttributes(int fd, const std::string& target, TextFile::Links links
     return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
 }
 
-// The folder takes no new file, but the file the user keeps there may be
-// written: it is rewritten in place when it is closed.
+// The folder takes no new file, or keeps the file from being replaced (a
+// sticky folder), but the file may be written: it is rewritten in place when
+// it is closed.
 bool OpenForRewriteInPlace(TextFile& file, const std::string& name, const std::string& target) {
     if (!IsRegularFile(target) || IsReadOnlyFile(target)) return false;
     MarkOpen(file, TextFile::Mode::Write, name, -1, 0);
@@ -147,6 +147,8 @@ bool OpenForWriting(TextFile& file, const std::string& name, TextFile::Links lin
     if (name.empty() || name.find('\0') != std::string::npos) return false;
     const std::string entry = HostNameForNew(name);
     const std::string target = links == TextFile::Links::Follow ? ResolveTarget(entry) : entry;
+    if (links == TextFile::Links::Follow && StickyFolderKeepsFile(target))
+        return OpenForRewriteInPlace(file, name, target);
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
     if (fd < 0) {
@@ -216,8 +218,7 @@ void DeliverLine(const std::string& line, std::string& destination) {
 
 // ---- writing -------------------------------------------------------------
 
-// Writes all bytes at Position. A file size limit must give a failed write, not
-// end the program, so SIGXFSZ is ignored while the write runs.
+// Writes all bytes at Position (WriteAt).
 bool WriteAtPosition(TextFile& file, std::string_view bytes) {
     if (file.rewriteInPlace) {
         if (file.position != file.inPlaceContents.size() ||
@@ -227,25 +228,10 @@ bool WriteAtPosition(TextFile& file, std::string_view bytes) {
         file.position = file.size = file.inPlaceContents.size();
         return true;
     }
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    bool ok = true;
-    while (!bytes.empty()) {
-        const ssize_t put = ::pwrite(file.handle, bytes.data(), bytes.size(), static_cast<off_t>(file.position));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        file.position += static_cast<std::uint64_t>(put);
-        file.size = std::max(file.size, file.position);
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-    return ok;
+    const std::size_t put = WriteAt(file.handle, bytes, file.position);
+    file.position += put;
+    file.size = std::max(file.size, file.position);
+    return put == bytes.size();
 }
 
 bool WriteLineBytes(TextFile& file, std::string_view text, std::size_t maximum) {

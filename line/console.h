@@ -1,7 +1,7 @@
 // The line mode's console: questions asked one line at a time and the lines
 // said in between, over a LineDevice. An answer is one line; Ctrl+C, a request
 // to end and the end of the input end the wait by throwing Interrupted,
-// EndRequested or Disconnected (platform/input.h), so the questions unwind to
+// EndRequested or Disconnected (platform/os/input.h), so the questions unwind to
 // the program's loop, which acts on them as it does for the full screen.
 #pragma once
 #include <string>

@@ -3,7 +3,7 @@
 // offered, the main menu, the exit question and the save on yes, the end.
 // What Ctrl+C, a hang-up, a termination request and the end of the input
 // lead to is decided here, once: a front end only asks and shows, and its
-// readers throw Interrupted, EndRequested or Disconnected (platform/input.h).
+// readers throw Interrupted, EndRequested or Disconnected (platform/os/input.h).
 #pragma once
 #include "package/application_files.h"
 #include "platform/os/input.h"

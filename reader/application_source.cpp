@@ -75,7 +75,7 @@ void ApplicationSource::Fail(const std::string& name, const std::string& problem
     // One line per failure, whatever the name holds.
     const std::string line = "tanveron: " + PrintableText(name, profile_) + ": " + PrintableText(problem, profile_);
     std::fprintf(err_, "%s\n", line.c_str());
-    failed_ = true;
+    ++failures_;
 }
 
 const std::optional<std::string>& ApplicationSource::Arj() {

@@ -34,7 +34,9 @@ public:
     // hands each application in it to take as it is read; returns how many.
     std::size_t Read(const std::string& name, const Take& take);
     // True once anything could not be read.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return failures_ != 0; }
+    // How many files or members could not be read (a line on err each).
+    std::size_t Failures() const { return failures_; }
 
 private:
     void Fail(const std::string& name, const std::string& problem);
@@ -46,7 +48,7 @@ private:
     std::optional<std::string> searchPath_;
     OutputProfile profile_;
     std::optional<std::optional<std::string>> arj_;
-    bool failed_ = false;
+    std::size_t failures_ = 0;
 };
 
 }  // namespace tv

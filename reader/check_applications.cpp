@@ -115,9 +115,10 @@ public:
                  {{"archive", archive}, {"qwkId", id}}});
     }
 
-    // The checks across the files, then the totals; false when anything
-    // could not be printed.
-    bool End() {
+    // The checks across the files, then the totals (with how many files or
+    // members could not be read, so that "all pass" is never said of files
+    // that were not checked); false when anything could not be printed.
+    bool End(std::size_t notRead) {
         ReportDuplicateIds();
         std::size_t sentBack = 0;
         for (bool s : sentBack_) sentBack += s;
@@ -125,12 +126,17 @@ public:
             Json report;
             report["checked"] = kept_.size();
             report["sentBack"] = sentBack;
+            report["notRead"] = notRead;
             report["findings"] = std::move(findings_);
             output_.Write(report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
         } else {
-            output_.Write(Applications(kept_.size()) + " checked: " +
-                          (sentBack == 0 ? std::string("all pass") : std::to_string(sentBack) + " would be sent back") +
-                          "\n");
+            std::string totals =
+                Applications(kept_.size()) + " checked: " +
+                (sentBack == 0 ? std::string("all pass") : std::to_string(sentBack) + " would be sent back");
+            if (notRead != 0)
+                totals += "; " + std::to_string(notRead) + (notRead == 1 ? " file or member" : " files or members") +
+                          " not read";
+            output_.Write(totals + "\n");
         }
         return !output_.Failed();
     }
@@ -223,7 +229,7 @@ int CheckApplications(const std::vector<std::string>& files, bool json, std::FIL
         source.Read(file, [&checker](const NamedApplication& application) { checker.Take(application); });
         checker.EndOfFile(first);
     }
-    const bool written = checker.End();
+    const bool written = checker.End(source.Failures());
     if (!written) std::fprintf(err, "tanveron: the report could not be printed\n");
     return checker.AnySentBack() || source.Failed() || !written ? 1 : 0;
 }

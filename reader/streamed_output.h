@@ -2,7 +2,9 @@
 // so that a pager or `head` shows the first one at once. A piece is written
 // whole even when a signal ends the reader in the middle of it, and then a
 // closing text (the end of a JSON array) follows, so that what was printed is
-// always whole.
+// whole, unless what reads the output takes none of it for that moment (a
+// pager holding a full pipe): then the reader ends with the piece or the
+// closing unwritten rather than wait on it.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -217,7 +217,7 @@ def test_check_passes_a_clean_inbox(binary, received, work):
     status, out, err = run(binary, folder, tmpdir, "--check", *names)
     assert (status, out, err) == (0, "1000 applications checked: all pass\n", "")
     status, out, err = run(binary, folder, tmpdir, "--check", "--json", *names)
-    assert status == 0 and json.loads(out) == {"checked": 1000, "sentBack": 0, "findings": []}
+    assert status == 0 and json.loads(out) == {"checked": 1000, "sentBack": 0, "notRead": 0, "findings": []}
 
 
 def test_csv_gives_the_answers_of_the_json_unanswered_and_empty_told_apart(binary, planted, work):

@@ -614,7 +614,8 @@ TEST_F(PrintApplicationsTest, TheCheckFindsWhatWouldBeSentBackAndNothingElse) {
          {"packet ID TWICE: 2 applications, differing in SysOp's City of Residence", "  TWICE.APP", "  TWICE2.APP",
           "packet ID GOOD1: 2 applications, identical", "  GOOD1.ZIP:GOOD1.APP", "  GOOD1.ZIP:GOOD1.APP",
           "4 applications checked: 4 would be sent back"}, 1},
-        {"a file that is no application", {"LETTER.TXT", "GOOD1.ZIP"}, {"1 application checked: all pass"}, 1},
+        {"a file that is no application", {"LETTER.TXT", "GOOD1.ZIP"},
+         {"1 application checked: all pass; 1 file or member not read"}, 1},
         {"no file", {}, {}, 2},
     };
     // clang-format on
@@ -633,6 +634,7 @@ TEST_F(PrintApplicationsTest, TheCheckFindsWhatWouldBeSentBackAndNothingElse) {
         std::size_t findings = 0;  // lines of the text that start a finding
         for (const std::string& line : c.lines) findings += !line.starts_with("  ");
         EXPECT_EQ(report.at("findings").size(), findings - 1) << json.out;
+        EXPECT_EQ(report.at("notRead"), letters) << json.out;
     }
 }
 

@@ -48,6 +48,19 @@ std::string SaveFails() {
     return "";
 }
 
+// A save in the child, with the copy of the old answers kept under state,
+// then the file read back.
+std::string SavedAndReadBack(const std::filesystem::path& state) {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    AppRecord record;
+    LoadDefaults(record);
+    record.sysopName = "New Name";
+    if (!WriteConfig(record)) return "not saved";
+    AppRecord read;
+    if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name") return "not read back";
+    return "";
+}
+
 class ConfigFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,19 +164,7 @@ TEST_F(ConfigFailureTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     const auto entriesBefore = test::FolderEntries(folder.Path());
     struct stat before {};
     ::stat("TANVERON.CFG", &before);
-    EXPECT_EQ(InChild(true,
-                      [&] {
-                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-                          AppRecord record;
-                          LoadDefaults(record);
-                          record.sysopName = "New Name";
-                          if (!WriteConfig(record)) return std::string("not saved");
-                          AppRecord read;
-                          if (ReadConfig(read) != ConfigRead::Read || read.sysopName != "New Name")
-                              return std::string("not read back");
-                          return std::string();
-                      }),
-              "");
+    EXPECT_EQ(InChild(true, [&] { return SavedAndReadBack(state); }), "");
     fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
     struct stat after {};
     ::stat("TANVERON.CFG", &after);
@@ -173,6 +174,30 @@ TEST_F(ConfigFailureTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     EXPECT_EQ(folder.Read("LINKED.CFG"), folder.Read("TANVERON.CFG"));
     EXPECT_EQ(test::FolderEntries(folder.Path()), entriesBefore);
     EXPECT_TRUE(fs::is_empty(state / "tanveron")) << "the copy of the old answers is gone";
+}
+
+// A shared folder with the sticky bit (as /tmp) takes new files from anyone,
+// but lets none but the owner replace a file: a TANVERON.CFG of another user
+// that this one may write is rewritten where it is. (Run as root, the save is
+// made as another user; otherwise the file is the runner's own, which any
+// save may replace.)
+TEST_F(ConfigFailureTest, WritableFileOfAnotherUserInAStickyFolderIsRewrittenInPlace) {
+    const fs::path state = folder.Path() / "state";
+    fs::create_directory(state);
+    fs::permissions(state, fs::perms::all);
+    folder.Write("TANVERON.CFG", oldFile);
+    fs::permissions("TANVERON.CFG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(folder.Path(), fs::perms::all | fs::perms::sticky_bit);
+    struct stat before {};
+    ::stat("TANVERON.CFG", &before);
+    EXPECT_EQ(InChild(true, [&] { return SavedAndReadBack(state); }), "");
+    struct stat after {};
+    ::stat("TANVERON.CFG", &after);
+    EXPECT_EQ(after.st_uid, before.st_uid) << "the owner's file still";
+    EXPECT_NE(folder.Read("TANVERON.CFG"), oldFile);
+    EXPECT_EQ(test::FolderEntries(folder.Path()), (std::set<std::string>{"TANVERON.CFG", "state"}))
+        << "nothing left beside it";
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST(CommandLineTest, HelpSaysWhereThePacketIsAndWhereTheAnswersGo) {
     const Outcome o = Read({"--help"});
     for (const char* wanted :
          {"-C, --directory=DIR", "--print", "--json", "--save=FILE", "--dry-run", "TANVERON_PACKET",
-          "installed packet folder", "working folder", "(no /proc)", "Report bugs to: "})
+          "installed packet folder", "working folder", "(no /proc)", "Report bugs to: ",
+          "TANVERON_PALETTE", "COLORTERM"})
         EXPECT_NE(o.out.find(wanted), std::string::npos) << "help lacks " << wanted;
 }
 
