@@ -64,20 +64,11 @@ std::string JournalPath(const std::string& stateFolder, const struct stat& file)
     return stateFolder + "/rewrite-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
 }
 
-// The file's contents, when it holds no more than `maximum` bytes.
-std::optional<std::string> ReadAll(int fd, std::size_t maximum) {
-    std::string bytes(maximum + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > maximum) return std::nullopt;
-    bytes.resize(got);
-    return bytes;
+// The file's contents, when it holds no more than may be rewritten in place.
+std::optional<std::string> ContentsOf(int fd) {
+    InputFile::Contents read = ReadOpenFile(fd, kRewriteInPlaceMax);
+    if (!read.problem.empty()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 // The file made to hold exactly these bytes, on disk.
@@ -157,7 +148,7 @@ bool RewriteInPlace(const std::string& hostPath, std::string_view contents) {
     struct stat st {};
     const UniqueFd fd = OpenRegularForWriting(hostPath, st);
     if (fd.Get() < 0) return false;
-    const std::optional<std::string> old = ReadAll(fd.Get(), kRewriteInPlaceMax);
+    const std::optional<std::string> old = ContentsOf(fd.Get());
     const std::string folder = MadeStateFolder();
     if (!old || folder.empty()) return false;
     const std::string journal = JournalPath(folder, st);
@@ -191,7 +182,7 @@ void FinishInterruptedRewrite(std::string_view dosName) {
         struct stat now {};
         const UniqueFd fd = OpenRegularForWriting(*host, now);
         if (fd.Get() < 0) return;  // kept for a reading that may write the file
-        const std::optional<std::string> file = ReadAll(fd.Get(), kRewriteInPlaceMax);
+        const std::optional<std::string> file = ContentsOf(fd.Get());
         if (file && *file != journal->newContents && LiesBetween(*file, *journal)) {
             const signals::Blocked noEndMeanwhile;
             if (!Put(fd.Get(), journal->oldContents)) return;

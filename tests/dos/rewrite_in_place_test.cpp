@@ -6,12 +6,17 @@
 #include "dos/rewrite_in_place.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {
@@ -57,6 +62,37 @@ TEST_F(RewriteInPlaceTest, TheSameFileGetsTheNewContentsAndTheCopyGoes) {
         fs::remove("LINK.TXT");
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own mappings need room beyond any small limit
+// The memory a rewrite and a recovery ask for goes by the file's size: with
+// a few megabytes to spare, far less than the most a file may hold, a small
+// file is rewritten, and a cut-off rewrite of it is put right.
+TEST_F(RewriteInPlaceTest, ASmallFileNeedsLittleMemory) {
+    const std::string oldContents(1000, 'o');
+    folder.Write("DATA.TXT", "n" + oldContents.substr(1));
+    LeaveCopy("DATA.TXT", oldContents, "new");
+    const std::string report = test::InChild(false, [this, &oldContents]() -> std::string {
+        // The room is counted from what the child has mapped, none of it free
+        // memory kept by the allocator from the tests before.
+        ::malloc_trim(0);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit set";
+        try {
+            FinishInterruptedRewrite("DATA.TXT");
+            if (folder.Read("DATA.TXT") != oldContents) return "not put right";
+            return RewriteInPlace("DATA.TXT", "new") ? "" : "not rewritten";
+        } catch (const std::bad_alloc&) {
+            return "out of memory";
+        }
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(folder.Read("DATA.TXT"), "new");
+}
+#endif
 
 TEST_F(RewriteInPlaceTest, WithoutAPlaceForTheCopyNothingIsWritten) {
     folder.Write("DATA.TXT", "old");
