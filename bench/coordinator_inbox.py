@@ -8,17 +8,16 @@ inboxes are made in a scratch folder and removed afterwards.
 
     python3 bench/coordinator_inbox.py --bin build-bench/shell/tanveron
 """
-import argparse
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ folders in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests"))
 from harness import inbox  # noqa: E402
+from scratch_run import peak_mib, print_table, program_from_arguments, scratch_folders  # noqa: E402
 
 COUNTS = (1000, 10000)
 FORMS = (("--print --json", ["--print", "--json"]), ("--print --csv", ["--print", "--csv"]),
@@ -43,21 +42,15 @@ def measured(argv, cwd, env):
         total = time.monotonic() - start
         err.seek(0)
         problems = err.read().decode("utf-8", "replace")
-        peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read()).group(1)) / 1024.0
+        peak = peak_mib(report.read())
     assert first and not problems, problems[:500]
     return peak, total, first_at
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the tanveron program")
-    args = parser.parse_args()
-    binary = os.path.abspath(args.bin)
-    root = tempfile.mkdtemp(prefix="tanveron-bench-")
-    tmpdir = tempfile.mkdtemp(prefix="tanveron-bench-tmp-")
-    env = {"PATH": "/usr/bin:/bin", "TMPDIR": tmpdir, "LC_ALL": "C.UTF-8"}
+    binary = program_from_arguments()
     rows, peaks = [], {}
-    try:
+    with scratch_folders() as (root, _, env):
         for count in COUNTS:
             folder = os.path.join(root, "inbox-%d" % count)
             start = time.monotonic()
@@ -79,13 +72,7 @@ def main():
                            ("500 ARJ, 2,000 programs first on PATH", crowded + ":" + env["PATH"])):
             peak, total, first = measured([binary, "--print", "--json"] + arjs, folder, dict(env, PATH=path))
             rows.append((what, "%.1f MiB" % peak, "%.2f s" % total, "%.3f s" % first))
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-        shutil.rmtree(tmpdir, ignore_errors=True)
-    print("| Inbox and command | Peak memory | Time | First byte |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| %s |" % " | ".join(row))
+    print_table(("Inbox and command", "Peak memory", "Time", "First byte"), rows)
     flat = True
     for what, _ in FORMS:
         ratio = peaks[(what, COUNTS[1])] / peaks[(what, COUNTS[0])]

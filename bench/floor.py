@@ -6,10 +6,9 @@ A rendition is (fg, bg, bold, underline, blink, reverse) with ANSI colour
 indexes, -1 the terminal's default.
 """
 
+from harness.terminal import DIRECT
+
 DEFAULT_RENDITION = (-1, -1, False, False, False, False)
-
-
-DIRECT = 1 << 24  # a direct colour: DIRECT + 0xRRGGBB, as harness.terminal keeps it
 
 
 def _colour_code(index, base, bright_base):

@@ -7,16 +7,17 @@ The archives are made in a scratch folder and removed afterwards.
 
     python3 bench/reader_bounds.py --bin build-bench/shell/tanveron
 """
-import argparse
 import itertools
 import os
 import re
 import shutil
 import string
 import subprocess
-import tempfile
-import time
+import sys
 import zipfile
+
+sys.dont_write_bytecode = True  # no __pycache__ folders in the source tree
+from scratch_run import peak_mib, print_table, program_from_arguments, scratch_folders  # noqa: E402
 
 ARJ = "/usr/bin/arj"
 
@@ -25,7 +26,7 @@ def measured(argv, cwd, env):
     """Runs the program under /usr/bin/time -v: (peak RSS in MiB, seconds, stderr lines)."""
     done = subprocess.run(["/usr/bin/time", "-v"] + argv, cwd=cwd, env=env, capture_output=True, timeout=600)
     text = done.stderr.decode("utf-8", "replace")
-    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1)) / 1024.0
+    peak = peak_mib(text)
     clock = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): ([\d:.]+)", text).group(1)
     seconds = 0.0
     for part in clock.split(":"):
@@ -81,15 +82,9 @@ def script(path, body):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True, help="the tanveron program")
-    args = parser.parse_args()
-    binary = os.path.abspath(args.bin)
-    folder = tempfile.mkdtemp(prefix="tanveron-bench-")
-    tmpdir = tempfile.mkdtemp(prefix="tanveron-bench-tmp-")
-    env = {"PATH": "/usr/bin:/bin", "TMPDIR": tmpdir, "LC_ALL": "C.UTF-8"}
+    binary = program_from_arguments()
     rows = []
-    try:
+    with scratch_folders() as (folder, tmpdir, env):
         many_members_zip(os.path.join(folder, "MANY.ZIP"))
         dense_zip(os.path.join(folder, "DENSE.ZIP"))
         for name, what in (("MANY.ZIP", "ZIP, 90,000 members of 64 KiB zeros"),
@@ -122,13 +117,7 @@ def main():
                                             dict(env, PATH=bin_folder + ":/usr/bin:/bin"))
             rows.append(("an arj that never ends", "%.1f MiB" % peak, "%.2f s" % seconds, "; ".join(lines)))
         left = os.listdir(tmpdir)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        shutil.rmtree(tmpdir, ignore_errors=True)
-    print("| Archive | Peak memory | Time | What the reader said |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| %s |" % " | ".join(row))
+    print_table(("Archive", "Peak memory", "Time", "What the reader said"), rows)
     print("Private folders left behind: %d" % len(left))
 
 

@@ -23,7 +23,7 @@ sys.dont_write_bytecode = True  # no __pycache__ folders in the source tree
 sys.path.insert(0, os.path.join(SOURCE, "tests"))
 from harness import screens  # noqa: E402  (the shared terminal harness)
 from harness.program import packet_files  # noqa: E402
-from harness.terminal import Cell  # noqa: E402
+from harness.terminal import VGA_RGB, Cell  # noqa: E402
 from harness.tmux import TmuxSession  # noqa: E402
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
@@ -32,13 +32,8 @@ CELL_W, CELL_H = 12, 24
 COLUMNS, ROWS = 80, 25
 DOT = 2  # size in pixels of one dot of the shade patterns
 
-# The PC's text-mode palette, by colour number 0-15.
-PALETTE = [
-    (0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
-    (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
-    (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
-    (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF),
-]
+# The PC's text-mode palette, by colour number 0-15, as (red, green, blue).
+PALETTE = [(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF) for rgb in VGA_RGB]
 
 # Box-drawing characters of code page 437: the arms (up, down, left, right),
 # each 0 (none), 1 (single line) or 2 (double line).

@@ -41,6 +41,17 @@ def folder():
 
 
 @pytest.fixture
+def work():
+    """(folder, tmpdir): a scratch folder to run the program in and a private
+    TMPDIR for it, both removed afterwards."""
+    path = prog.fresh_folder(prefix="tanveron-e2e-")
+    tmpdir = prog.fresh_folder(prefix="tanveron-e2e-tmp-")
+    yield path, tmpdir
+    prog.remove_folder(path)
+    prog.remove_folder(tmpdir)
+
+
+@pytest.fixture
 def tanveron(binary, folder, request):
     """Starts the program in a tmux pane: tanveron(alone=False, **TmuxSession
     options); alone=True starts the copy without helper programs or packet. By

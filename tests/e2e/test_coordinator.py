@@ -27,16 +27,6 @@ SENT_BACK = 1
 
 
 @pytest.fixture
-def work():
-    """A folder to read in and a private TMPDIR, both removed afterwards."""
-    folder = fresh_folder(prefix="tanveron-e2e-")
-    tmpdir = fresh_folder(prefix="tanveron-e2e-tmp-")
-    yield folder, tmpdir
-    remove_folder(folder)
-    remove_folder(tmpdir)
-
-
-@pytest.fixture
 def received(binary, work):
     """The inbox copied into the work folder: its folder and the archives' names."""
     cached, names = inbox.cached_inbox(binary, 1000)

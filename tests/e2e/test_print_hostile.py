@@ -25,16 +25,6 @@ LABEL_LINES = len(layout.ANSWER_KEYS)  # one a line under each name
 need_arj = pytest.mark.skipif(not os.path.exists(ARJ), reason="needs " + ARJ)
 
 
-@pytest.fixture
-def work():
-    """A folder for the archives and a private TMPDIR, both removed afterwards."""
-    folder = fresh_folder(prefix="tanveron-e2e-")
-    tmpdir = fresh_folder(prefix="tanveron-e2e-tmp-")
-    yield folder, tmpdir
-    remove_folder(folder)
-    remove_folder(tmpdir)
-
-
 def environment(tmpdir, locale="C.UTF-8", path="/usr/bin:/bin"):
     return {"PATH": path, "TMPDIR": tmpdir, "LC_ALL": locale}
 

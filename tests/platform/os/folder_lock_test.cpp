@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -38,6 +39,45 @@ std::string SecondProgramFinds(bool unprivileged = false) {
     });
 }
 
+// Starts a child that runs `take` (as user nobody when asked to), writes 'y'
+// to the pipe it returns in `report` when it took its hold and 'n' when not,
+// and waits to be killed, never letting go of what it took. Returns the
+// child's id, or -1 when it could not be started.
+pid_t StartHolder(bool asNobody, const std::function<bool()>& take, int& report) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        const char taken = take() ? 'y' : 'n';
+        if (::write(ready[1], &taken, 1) != 1) ::_exit(2);
+        ::close(ready[1]);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    report = ready[0];
+    return holder;
+}
+
+void StopHolder(pid_t holder) {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+}
+
+// The folder's lock, kept for the rest of the child's life.
+bool TakeFolderLock() {
+    static const FolderLock lock;
+    return lock.Result() == FolderLock::Outcome::Taken;
+}
+
+// flock -s on the folder, its descriptor kept open for the rest of the
+// child's life.
+bool TakeSharedFlockOfTheFolder() {
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    return fd >= 0 && ::flock(fd, LOCK_SH) == 0;
+}
+
 TEST(FolderLock, ASecondProgramIsRefusedWithTheFirstOnesProcessId) {
     test::ScratchFolder folder;
     {
@@ -51,23 +91,12 @@ TEST(FolderLock, ASecondProgramIsRefusedWithTheFirstOnesProcessId) {
 
 TEST(FolderLock, TheLockGoesWithAProcessKilledOutright) {
     test::ScratchFolder folder;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
+    int ready = -1;
+    const pid_t holder = StartHolder(false, TakeFolderLock, ready);
     ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::close(ready[0]);
-        const FolderLock lock;
-        const char taken = lock.Result() == FolderLock::Outcome::Taken ? 'y' : 'n';
-        if (::write(ready[1], &taken, 1) != 1) ::_exit(2);
-        ::close(ready[1]);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    EXPECT_EQ(test::DrainPipe(ready[0]), "y");
+    EXPECT_EQ(test::DrainPipe(ready), "y");
     EXPECT_EQ(SecondProgramFinds(), "held by " + std::to_string(holder));
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    StopHolder(holder);
     EXPECT_EQ(SecondProgramFinds(), "taken");
 }
 
@@ -85,22 +114,11 @@ TEST(FolderLock, AFolderThatCannotBeWrittenIsLockedAsWell) {
 TEST(FolderLock, ALockHeldBySomeoneWhoMayNotWriteStopsNoOne) {
     test::ScratchFolder folder;
     ::chmod(".", 0755);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t reader = ::fork();
+    int ready = -1;
+    const pid_t reader = StartHolder(true, TakeSharedFlockOfTheFolder, ready);  // as another user
     ASSERT_GE(reader, 0);
-    if (reader == 0) {  // flock -s on the folder, as another user
-        ::close(ready[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
-        const char held = fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'y' : 'n';
-        if (::write(ready[1], &held, 1) != 1) ::_exit(2);
-        ::close(ready[1]);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
     if (::getuid() != 0) GTEST_SKIP() << "needs root to be another user";
-    ASSERT_EQ(test::DrainPipe(ready[0]), "y");
+    ASSERT_EQ(test::DrainPipe(ready), "y");
     {
         const FolderLock owner;
         EXPECT_EQ(owner.Result(), FolderLock::Outcome::Taken) << owner.Problem();
@@ -109,8 +127,7 @@ TEST(FolderLock, ALockHeldBySomeoneWhoMayNotWriteStopsNoOne) {
         ASSERT_EQ(::lstat(FolderLock::kLockFileName, &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0200u) << "only those who may write can open it";
     }
-    ::kill(reader, SIGKILL);
-    ::waitpid(reader, nullptr, 0);
+    StopHolder(reader);
     // The lock file stays, and a later run takes it as well as the folder's lock.
     const FolderLock later;
     EXPECT_EQ(later.Result(), FolderLock::Outcome::Taken);
@@ -120,25 +137,14 @@ TEST(FolderLock, ALockHeldBySomeoneWhoMayNotWriteStopsNoOne) {
 TEST(FolderLock, AFolderThatCannotBeReadIsLockedThroughTheLockFile) {
     test::ScratchFolder folder;
     ::chmod(".", 0333);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
+    int ready = -1;
+    // A user who may write in the folder but not read it.
+    const pid_t holder = StartHolder(true, TakeFolderLock, ready);
     ASSERT_GE(holder, 0);
-    if (holder == 0) {  // a user who may write in the folder but not read it
-        ::close(ready[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        const FolderLock lock;
-        const char taken = lock.Result() == FolderLock::Outcome::Taken ? 'y' : 'n';
-        if (::write(ready[1], &taken, 1) != 1) ::_exit(2);
-        ::close(ready[1]);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    const std::string taken = test::DrainPipe(ready[0]);
+    const std::string taken = test::DrainPipe(ready);
     EXPECT_EQ(taken, "y");
     EXPECT_EQ(SecondProgramFinds(true), "held by " + std::to_string(holder));
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    StopHolder(holder);
     ::chmod(".", 0755);
     ::unlink(FolderLock::kLockFileName);
     ::chmod(".", 0111);
