@@ -5,6 +5,7 @@
 // new. While the file is being written, ending signals wait.
 #include "dos/rewrite_in_place.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,11 +14,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "dos/replacement.h"
-#include "platform/os/host_files.h"
 #include "platform/os/input_file.h"
 #include "platform/os/signals.h"
 #include "platform/os/unique_fd.h"
@@ -27,6 +31,8 @@ namespace tv {
 namespace {
 
 constexpr std::string_view kJournalMagic = "tanveron rewrite in place 1\n";
+// A journal's name: this, then the file's device and inode in decimal, joined by "-".
+constexpr std::string_view kJournalPrefix = "rewrite-";
 
 // The folders down to the user's state folder for the program, the last one
 // that folder; none when there is no absolute home to put it in.
@@ -61,23 +67,15 @@ std::string ExistingStateFolder() {
 }
 
 std::string JournalPath(const std::string& stateFolder, const struct stat& file) {
-    return stateFolder + "/rewrite-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
+    return stateFolder + "/" + std::string(kJournalPrefix) + std::to_string(file.st_dev) + "-" +
+           std::to_string(file.st_ino);
 }
 
-// The file's contents, when it holds no more than `maximum` bytes.
-std::optional<std::string> ReadAll(int fd, std::size_t maximum) {
-    std::string bytes(maximum + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > maximum) return std::nullopt;
-    bytes.resize(got);
-    return bytes;
+// The file's contents, when it holds no more than may be rewritten in place.
+std::optional<std::string> ContentsOf(int fd) {
+    InputFile::Contents read = ReadOpenFile(fd, kRewriteInPlaceMax);
+    if (!read.problem.empty()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 // The file made to hold exactly these bytes, on disk.
@@ -99,8 +97,8 @@ std::string JournalBytes(std::string_view oldContents, std::string_view newConte
     return bytes;
 }
 
-std::optional<std::size_t> Number(std::string_view text) {
-    std::size_t value = 0;
+std::optional<std::uintmax_t> Number(std::string_view text) {
+    std::uintmax_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
@@ -118,7 +116,8 @@ std::optional<Journal> ParseJournal(std::string_view bytes) {
     if (!oldSize || !newSize || *oldSize > kRewriteInPlaceMax || *newSize > kRewriteInPlaceMax ||
         bytes.size() != *oldSize + *newSize)
         return std::nullopt;
-    return Journal{std::string(bytes.substr(0, *oldSize)), std::string(bytes.substr(*oldSize))};
+    const auto oldLength = static_cast<std::size_t>(*oldSize);
+    return Journal{std::string(bytes.substr(0, oldLength)), std::string(bytes.substr(oldLength))};
 }
 
 // Makes the journal whole and on disk, or nothing.
@@ -134,8 +133,7 @@ bool WriteJournal(const std::string& path, std::string_view bytes) {
 // theirs.
 bool LiesBetween(std::string_view file, const Journal& journal) {
     const std::string_view from = journal.oldContents, to = journal.newContents;
-    if (file.size() < std::min(from.size(), to.size()) || file.size() > std::max(from.size(), to.size()))
-        return false;
+    if (file.size() < std::min(from.size(), to.size()) || file.size() > std::max(from.size(), to.size())) return false;
     for (std::size_t i = 0; i < file.size(); ++i) {
         const bool isOld = i < from.size() && file[i] == from[i];
         const bool isNew = i < to.size() && file[i] == to[i];
@@ -150,6 +148,49 @@ UniqueFd OpenRegularForWriting(const std::string& hostPath, struct stat& st) {
     return fd;
 }
 
+// Puts right the file a rewrite was cut off in, by its journal: the old
+// contents back unless the rewrite had finished or the file has been changed
+// since; then the journal goes.
+void FinishRewriteOf(const std::string& hostPath, const std::string& journalPath) {
+    struct stat js {};
+    if (::lstat(journalPath.c_str(), &js) != 0) return;
+    const InputFile::Contents read = ReadInputFile(journalPath, kJournalMagic.size() + 64 + 2 * kRewriteInPlaceMax);
+    const std::optional<Journal> journal = S_ISREG(js.st_mode) && js.st_uid == ::geteuid() && read.problem.empty()
+                                               ? ParseJournal(read.bytes)
+                                               : std::nullopt;
+    if (journal) {
+        struct stat now {};
+        const UniqueFd fd = OpenRegularForWriting(hostPath, now);
+        if (fd.Get() < 0) return;  // kept for a reading that may write the file
+        const std::optional<std::string> file = ContentsOf(fd.Get());
+        if (file && *file != journal->newContents && LiesBetween(*file, *journal)) {
+            const signals::Blocked noEndMeanwhile;
+            if (!Put(fd.Get(), journal->oldContents)) return;
+        }
+    }
+    ::unlink(journalPath.c_str());
+}
+
+using FileId = std::pair<dev_t, ino_t>;
+
+// The files the journals in the state folder are for, by their names.
+std::set<FileId> JournalsIn(const std::string& stateFolder) {
+    std::set<FileId> files;
+    const std::unique_ptr<DIR, int (*)(DIR*)> journals(::opendir(stateFolder.c_str()), ::closedir);
+    if (!journals) return files;
+    while (const dirent* entry = ::readdir(journals.get())) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(kJournalPrefix)) continue;
+        name.remove_prefix(kJournalPrefix.size());
+        const std::size_t dash = name.find('-');
+        if (dash == std::string_view::npos) continue;
+        const auto device = Number(name.substr(0, dash));
+        const auto inode = Number(name.substr(dash + 1));
+        if (device && inode) files.emplace(static_cast<dev_t>(*device), static_cast<ino_t>(*inode));
+    }
+    return files;
+}
+
 }  // namespace
 
 bool RewriteInPlace(const std::string& hostPath, std::string_view contents) {
@@ -157,7 +198,7 @@ bool RewriteInPlace(const std::string& hostPath, std::string_view contents) {
     struct stat st {};
     const UniqueFd fd = OpenRegularForWriting(hostPath, st);
     if (fd.Get() < 0) return false;
-    const std::optional<std::string> old = ReadAll(fd.Get(), kRewriteInPlaceMax);
+    const std::optional<std::string> old = ContentsOf(fd.Get());
     const std::string folder = MadeStateFolder();
     if (!old || folder.empty()) return false;
     const std::string journal = JournalPath(folder, st);
@@ -174,30 +215,20 @@ bool RewriteInPlace(const std::string& hostPath, std::string_view contents) {
     return written;
 }
 
-void FinishInterruptedRewrite(std::string_view dosName) {
-    const auto host = FindHostName(dosName);
-    struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+void FinishInterruptedRewrites() {
     const std::string folder = ExistingStateFolder();
     if (folder.empty()) return;
-    const std::string journalPath = JournalPath(folder, st);
-    struct stat js {};
-    if (::lstat(journalPath.c_str(), &js) != 0) return;
-    const InputFile::Contents read = ReadInputFile(journalPath, kJournalMagic.size() + 64 + 2 * kRewriteInPlaceMax);
-    const std::optional<Journal> journal =
-        S_ISREG(js.st_mode) && js.st_uid == ::geteuid() && read.problem.empty() ? ParseJournal(read.bytes)
-                                                                                 : std::nullopt;
-    if (journal) {
-        struct stat now {};
-        const UniqueFd fd = OpenRegularForWriting(*host, now);
-        if (fd.Get() < 0) return;  // kept for a reading that may write the file
-        const std::optional<std::string> file = ReadAll(fd.Get(), kRewriteInPlaceMax);
-        if (file && *file != journal->newContents && LiesBetween(*file, *journal)) {
-            const signals::Blocked noEndMeanwhile;
-            if (!Put(fd.Get(), journal->oldContents)) return;
-        }
+    std::set<FileId> cutOff = JournalsIn(folder);
+    if (cutOff.empty()) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> here(::opendir("."), ::closedir);
+    if (!here) return;
+    while (const dirent* entry = ::readdir(here.get())) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name == "." || name == ".." || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A file of several names here is put right once.
+        if (cutOff.erase({st.st_dev, st.st_ino}) != 0) FinishRewriteOf(name, JournalPath(folder, st));
     }
-    ::unlink(journalPath.c_str());
 }
 
 }  // namespace tv

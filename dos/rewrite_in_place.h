@@ -5,9 +5,9 @@
 // with the new contents after them, on disk before the file is touched; then
 // the new contents are written over the file, which is cut to their length
 // and flushed, and only then is the copy removed. A run killed meanwhile
-// leaves the copy behind, and the next reading of the file through
-// FinishInterruptedRewrite puts the old contents back: the file holds the old
-// contents or the new, never a mixture. The file stays the same file (its
+// leaves the copy behind, and the next run's FinishInterruptedRewrites puts
+// the old contents back: the file holds the old contents or the new, never a
+// mixture. The file stays the same file (its
 // owner, permissions and every hard link to it keep it).
 #pragma once
 #include <string>
@@ -24,9 +24,11 @@ constexpr std::size_t kRewriteInPlaceMax = 16 * 1024 * 1024;
 // even putting the old contents back failed, the copy for the next reading).
 bool RewriteInPlace(const std::string& hostPath, std::string_view contents);
 
-// For the file of that DOS name: when a rewrite in place of it was cut off
-// (the copy is still there), puts the old contents back, unless the rewrite
-// had finished or the file has been changed since; then drops the copy.
-void FinishInterruptedRewrite(std::string_view dosName);
+// For every file of the current folder (an entry, or the file a link of it
+// points to) whose rewrite in place was cut off (its copy is still there):
+// puts the old contents back, unless the rewrite had finished or the file has
+// been changed since; then drops the copy. A copy for a file that is not in
+// this folder is left for a run there, which may be writing it now.
+void FinishInterruptedRewrites();
 
 }  // namespace tv

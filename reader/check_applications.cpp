@@ -4,10 +4,14 @@
 // end.
 #include "reader/check_applications.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "package/packet_id.h"
 #include "package/save_notice.h"
@@ -214,6 +218,22 @@ private:
     Json findings_ = Json::array();
 };
 
+// The files named, each told apart by its device and inode, so that one file
+// named again (by the same name, another name or a link to it, as globs that
+// overlap name it) is read once and its applications are no copies of
+// themselves. A name that cannot be looked at is read each time, for its
+// problem to be said.
+class FilesNamed {
+public:
+    bool NamedBefore(const std::string& name) {
+        struct stat st {};
+        return ::stat(name.c_str(), &st) == 0 && !seen_.emplace(st.st_dev, st.st_ino).second;
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> seen_;
+};
+
 }  // namespace
 
 int CheckApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err,
@@ -224,7 +244,9 @@ int CheckApplications(const std::vector<std::string>& files, bool json, std::FIL
     }
     ApplicationSource source(err, searchPath, profile);
     Checker checker(json, out, profile);
+    FilesNamed named;
     for (const std::string& file : files) {
+        if (named.NamedBefore(file)) continue;
         const std::size_t first = checker.Kept();
         source.Read(file, [&checker](const NamedApplication& application) { checker.Take(application); });
         checker.EndOfFile(first);

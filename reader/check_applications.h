@@ -24,12 +24,13 @@ namespace tv {
 // files; an unanswered id is reported as an unanswered question alone.
 //
 // Reads the files as --print does (one line on err for each that cannot be
-// read) and prints the findings to out: as text, a line each ("NAME: ..."),
-// those of one application as it is read and those across files at the end,
-// then a line of totals; or, with json, one JSON object (documented in the
-// manual). Returns 0 when every application passes and every file was read,
-// 1 when any would be sent back or could not be read (or the report could not
-// be printed), 2 when no file was named.
+// read), a file named more than once only the first time, and prints the
+// findings to out: as text, a line each ("NAME: ..."), those of one
+// application as it is read and those across files at the end, then a line of
+// totals; or, with json, one JSON object (documented in the manual). Returns 0
+// when every application passes and every file was read, 1 when any would be
+// sent back or could not be read (or the report could not be printed), 2 when
+// no file was named.
 int CheckApplications(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err,
                       const std::optional<std::string>& searchPath, const OutputProfile& profile);
 

@@ -139,8 +139,9 @@ const std::string& ConfigClosingLine() {
 }
 
 ConfigRead ReadConfig(AppRecord& record, const char* name) {
-    // A save cut off while it rewrote the file in place is put right first.
-    FinishInterruptedRewrite(name);
+    // A save cut off while it rewrote a file of the folder in place is put
+    // right first.
+    FinishInterruptedRewrites();
     if (!FileExists(name)) return ConfigRead::Missing;
     TextFile file;
     if (!OpenTextFile(file, name, TextFile::Mode::Read)) return ConfigRead::Unreadable;

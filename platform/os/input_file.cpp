@@ -43,18 +43,22 @@ std::string InputFile::Start(std::size_t count) const {
 }
 
 InputFile::Contents InputFile::ReadAll() const {
-    Contents result;
-    if (!problem_.empty()) {
-        result.problem = problem_;
-        return result;
-    }
+    if (!problem_.empty()) return {.bytes = {}, .problem = problem_};
+    return ReadOpenFile(fd_.Get(), maximumSize_);
+}
+
+InputFile::Contents ReadInputFile(const std::string& hostPath, std::size_t maximum) {
+    return InputFile(hostPath, maximum).ReadAll();
+}
+
+InputFile::Contents ReadOpenFile(int fd, std::size_t maximum) {
+    InputFile::Contents result;
     struct stat info {};
     // Room for the whole file at once, so that reading it never needs twice its size.
-    if (::fstat(fd_.Get(), &info) == 0)
-        result.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maximumSize_) + 1);
+    if (::fstat(fd, &info) == 0) result.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maximum) + 1);
     char buffer[16384];
     for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd_.Get(), buffer, sizeof buffer, offset);
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.problem = std::strerror(errno);
@@ -63,17 +67,13 @@ InputFile::Contents InputFile::ReadAll() const {
         if (n == 0) break;
         offset += n;
         result.bytes.append(buffer, static_cast<std::size_t>(n));
-        if (result.bytes.size() > maximumSize_) {
-            result.problem = TooLarge(maximumSize_);
+        if (result.bytes.size() > maximum) {
+            result.problem = TooLarge(maximum);
             break;
         }
     }
     if (!result.problem.empty()) result.bytes.clear();
     return result;
-}
-
-InputFile::Contents ReadInputFile(const std::string& hostPath, std::size_t maximum) {
-    return InputFile(hostPath, maximum).ReadAll();
 }
 
 }  // namespace tv

@@ -39,4 +39,9 @@ private:
 // or holds more than maximum bytes.
 InputFile::Contents ReadInputFile(const std::string& hostPath, std::size_t maximum);
 
+// The whole of a file already open (for reading, or for reading and writing),
+// read from its start: a problem when it holds more than maximum bytes or a
+// read fails. Memory goes by the file's size, not by the maximum.
+InputFile::Contents ReadOpenFile(int fd, std::size_t maximum);
+
 }  // namespace tv

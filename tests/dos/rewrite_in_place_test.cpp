@@ -1,17 +1,22 @@
 // Rewriting a file in place behind a copy of its old contents: the file stays
 // the same file, the copy goes once the new contents are on disk, and a
 // rewrite that was cut off (its copy left behind) is put right by the next
-// reading: the old contents back, unless the rewrite had finished or the file
-// has been changed since.
+// run, whatever file of its folder it was: the old contents back, unless the
+// rewrite had finished or the file has been changed since.
 #include "dos/rewrite_in_place.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace tv {
@@ -46,7 +51,8 @@ TEST_F(RewriteInPlaceTest, TheSameFileGetsTheNewContentsAndTheCopyGoes) {
         SCOPED_TRACE(contents);
         folder.Write("DATA.TXT", "old contents, thirty bytes...\r\n");
         fs::create_hard_link("DATA.TXT", "LINK.TXT");
-        struct stat before {}, after{};
+        struct stat before {
+        }, after{};
         ::stat("DATA.TXT", &before);
         ASSERT_TRUE(RewriteInPlace((folder.Path() / "DATA.TXT").string(), contents));
         ::stat("DATA.TXT", &after);
@@ -57,6 +63,37 @@ TEST_F(RewriteInPlaceTest, TheSameFileGetsTheNewContentsAndTheCopyGoes) {
         fs::remove("LINK.TXT");
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own mappings need room beyond any small limit
+// The memory a rewrite and a recovery ask for goes by the file's size: with
+// a few megabytes to spare, far less than the most a file may hold, a small
+// file is rewritten, and a cut-off rewrite of it is put right.
+TEST_F(RewriteInPlaceTest, ASmallFileNeedsLittleMemory) {
+    const std::string oldContents(1000, 'o');
+    folder.Write("DATA.TXT", "n" + oldContents.substr(1));
+    LeaveCopy("DATA.TXT", oldContents, "new");
+    const std::string report = test::InChild(false, [this, &oldContents]() -> std::string {
+        // The room is counted from what the child has mapped, none of it free
+        // memory kept by the allocator from the tests before.
+        ::malloc_trim(0);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit set";
+        try {
+            FinishInterruptedRewrites();
+            if (folder.Read("DATA.TXT") != oldContents) return "not put right";
+            return RewriteInPlace("DATA.TXT", "new") ? "" : "not rewritten";
+        } catch (const std::bad_alloc&) {
+            return "out of memory";
+        }
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(folder.Read("DATA.TXT"), "new");
+}
+#endif
 
 TEST_F(RewriteInPlaceTest, WithoutAPlaceForTheCopyNothingIsWritten) {
     folder.Write("DATA.TXT", "old");
@@ -86,7 +123,7 @@ TEST_F(RewriteInPlaceTest, ACutOffRewriteLeavesTheOldContentsOrTheNew) {
         SCOPED_TRACE(c.name);
         folder.Write("TANVERON.CFG", c.left);
         LeaveCopy("TANVERON.CFG", oldContents, newContents);
-        FinishInterruptedRewrite("tanveron.cfg");
+        FinishInterruptedRewrites();
         EXPECT_EQ(folder.Read("TANVERON.CFG"), c.expected);
         EXPECT_TRUE(fs::is_empty(Copies())) << "the copy is dropped";
     }
@@ -94,9 +131,30 @@ TEST_F(RewriteInPlaceTest, ACutOffRewriteLeavesTheOldContentsOrTheNew) {
     folder.Write("TANVERON.CFG", mixture);
     LeaveCopy("TANVERON.CFG", oldContents, newContents);
     fs::resize_file(fs::directory_iterator(Copies())->path(), 40);
-    FinishInterruptedRewrite("TANVERON.CFG");
+    FinishInterruptedRewrites();
     EXPECT_EQ(folder.Read("TANVERON.CFG"), mixture);
     EXPECT_TRUE(fs::is_empty(Copies()));
+}
+
+// Every file of the folder a rewrite was cut off in is put right, whatever
+// its name, and the file a link of the folder points to; a copy for a file
+// of another folder is left for a run there.
+TEST_F(RewriteInPlaceTest, EveryFileOfTheFolderCutOffIsPutRight) {
+    const std::string oldContents = "old contents: AAAAAAAAAAAAAAAAAAAA\r\n";
+    const std::string newContents = "new contents: BBBBBBBBBBBBBBBBBBBB\r\n";
+    const std::string mixture = newContents.substr(0, 20) + oldContents.substr(20);
+    fs::create_directory("elsewhere");
+    for (const char* name : {"TANVERON.CFG", "OLD-12.APP", "elsewhere/LINKED.CFG", "elsewhere/OTHER.CFG"}) {
+        folder.Write(name, mixture);
+        LeaveCopy(name, oldContents, newContents);
+    }
+    fs::create_symlink("elsewhere/LINKED.CFG", "LINK.CFG");
+    FinishInterruptedRewrites();
+    for (const char* name : {"TANVERON.CFG", "OLD-12.APP", "elsewhere/LINKED.CFG"})
+        EXPECT_EQ(folder.Read(name), oldContents) << name;
+    EXPECT_EQ(folder.Read("elsewhere/OTHER.CFG"), mixture);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Copies()), fs::directory_iterator()), 1)
+        << "only the copy for the file elsewhere stays";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@ an ordinary user (root ignores the folder's permissions, so as root the
 program runs as nobody): the save rewrites the file in place, and a hard link
 to it gets the new answers; a save killed in the middle of the file or of the
 copy of the old answers leaves the next start with the old answers, never a
-mixture."""
+mixture, whatever name the file has by then."""
 import os
 import shutil
 import tempfile
@@ -74,8 +74,9 @@ def test_writable_cfg_in_a_read_only_folder_is_saved_in_place(with_status, folde
     leave_without_saving(s)
 
 
-@pytest.mark.parametrize("aim", ["TANVERON.CFG", "rewrite-"], ids=["in_the_file", "in_the_copy"])
-def test_a_save_killed_in_the_middle_leaves_the_old_answers(tanveron, with_status, folder, read_only_folder, aim):
+def killed_save(with_status, folder, read_only_folder, aim):
+    """A save of a new name, killed by SIGKILL in its first write to a file
+    whose path holds aim."""
     wrapper, elsewhere, state = read_only_folder
     lib = os.environ.get("KILL_ON_WRITE") or os.path.join(os.environ.get("TANVERON_BUILD", "build"), "tests",
                                                            "libtv_kill_on_write.so")
@@ -95,6 +96,16 @@ def test_a_save_killed_in_the_middle_leaves_the_old_answers(tanveron, with_statu
     answer_new_name(s)
     save(s)
     assert ended_with(s) == 137, "killed by SIGKILL"
+
+
+def no_copy_left(state):
+    return all(name.startswith(".") for name in copies(state))
+
+
+@pytest.mark.parametrize("aim", ["TANVERON.CFG", "rewrite-"], ids=["in_the_file", "in_the_copy"])
+def test_a_save_killed_in_the_middle_leaves_the_old_answers(with_status, folder, read_only_folder, aim):
+    wrapper, elsewhere, state = read_only_folder
+    killed_save(with_status, folder, read_only_folder, aim)
     left = read(folder, "TANVERON.CFG")
     if aim == "TANVERON.CFG":
         assert left not in (OLD_CFG, new_cfg()), "the kill came half way through the file"
@@ -107,5 +118,22 @@ def test_a_save_killed_in_the_middle_leaves_the_old_answers(tanveron, with_statu
     operator_name_shown(again, "old-field-0")
     assert read(folder, "TANVERON.CFG") == OLD_CFG
     assert read(elsewhere, "LINKED.CFG") == OLD_CFG
-    assert all(name.startswith(".") for name in copies(state)), "no copy is left to act on: %s" % copies(state)
+    assert no_copy_left(state), "no copy is left to act on: %s" % copies(state)
+    leave_without_saving(again)
+
+
+def test_a_file_cut_off_and_set_aside_is_put_right_at_the_next_start(with_status, folder, read_only_folder):
+    """The next start puts right the file the kill cut off whatever name it
+    has by then, not only TANVERON.CFG."""
+    wrapper, elsewhere, state = read_only_folder
+    killed_save(with_status, folder, read_only_folder, "TANVERON.CFG")
+    os.chmod(folder, 0o755)
+    os.rename(os.path.join(folder, "TANVERON.CFG"), os.path.join(folder, "KEPT.CFG"))
+    os.chmod(folder, 0o555)
+
+    again = with_status(wrapper, folder=folder, env={"XDG_STATE_HOME": state})
+    open_form_menu(again)
+    assert read(folder, "KEPT.CFG") == OLD_CFG
+    assert read(elsewhere, "LINKED.CFG") == OLD_CFG
+    assert no_copy_left(state), "no copy is left to act on: %s" % copies(state)
     leave_without_saving(again)

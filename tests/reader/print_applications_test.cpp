@@ -564,6 +564,7 @@ TEST_F(PrintApplicationsTest, TheCheckFindsWhatWouldBeSentBackAndNothingElse) {
     blankId.qwkId = "   ";
     changed.city = "Elsewhere";
     MakeZip("GOOD1.ZIP", {{"GOOD1.APP", ApplicationBytes(answered("GOOD1"))}});
+    fs::create_hard_link("GOOD1.ZIP", "LINKED.ZIP");
     MakeZip("good2.zip", {{"GOOD2.APP", ApplicationBytes(answered("GOOD2"))}});
     folder.Write("ANYNAME.APP", ApplicationBytes(answered("GOOD3")));
     folder.Write("MASKS.APP", ApplicationBytes(unanswered));
@@ -609,11 +610,10 @@ TEST_F(PrintApplicationsTest, TheCheckFindsWhatWouldBeSentBackAndNothingElse) {
          {"SAME2.ZIP: named other than the packet ID of the application in it, SAME",
           "packet ID SAME: 2 applications, identical", "  SAME.ZIP:SAME.APP", "  SAME2.ZIP:SAME.APP",
           "2 applications checked: 2 would be sent back"}, 1},
-        {"an id twice, the copies different; one file named twice",
-         {"TWICE.APP", "TWICE2.APP", "GOOD1.ZIP", "GOOD1.ZIP"},
+        {"an id twice, the copies different; one file named again by its name, a path and a hard link: read once",
+         {"TWICE.APP", "TWICE2.APP", "GOOD1.ZIP", "GOOD1.ZIP", "./GOOD1.ZIP", "LINKED.ZIP"},
          {"packet ID TWICE: 2 applications, differing in SysOp's City of Residence", "  TWICE.APP", "  TWICE2.APP",
-          "packet ID GOOD1: 2 applications, identical", "  GOOD1.ZIP:GOOD1.APP", "  GOOD1.ZIP:GOOD1.APP",
-          "4 applications checked: 4 would be sent back"}, 1},
+          "3 applications checked: 2 would be sent back"}, 1},
         {"a file that is no application", {"LETTER.TXT", "GOOD1.ZIP"},
          {"1 application checked: all pass; 1 file or member not read"}, 1},
         {"no file", {}, {}, 2},
