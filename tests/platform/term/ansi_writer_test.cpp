@@ -182,6 +182,26 @@ std::string ProfileName(OutputProfile p) {
 }
 // clang-format on
 
+// The first draw of a screen all of one attribute, in UTF-8 glyphs with the
+// given colours: after the hidden cursor, the reset, the clear and the move
+// home it sends `expected` (the colours and the first cell's glyph).
+::testing::AssertionResult FirstDrawSends(OutputProfile::Colours colours, std::uint8_t attr,
+                                          std::string_view expected) {
+    static const std::string kStart = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
+    CellGrid grid;
+    for (Cell& cell : grid.cells) cell = {'x', attr};
+    grid.cursorVisible = false;
+    const OutputProfile profile{OutputProfile::Glyphs::Utf8, colours};
+    const std::string out = AnsiWriter(profile).Update(nullptr, grid);
+    const std::string what = ProfileName(profile) + " attribute " + std::to_string(attr);
+    if (out.substr(0, kStart.size()) != kStart) return ::testing::AssertionFailure() << what << ": begins otherwise";
+    const std::string sent = out.substr(kStart.size(), expected.size());
+    if (sent != expected)
+        return ::testing::AssertionFailure() << what << ": sends " << ::testing::PrintToString(sent) << ", not "
+                                             << ::testing::PrintToString(std::string(expected));
+    return ::testing::AssertionSuccess();
+}
+
 // Compares every cell and the cursor; returns the first difference, or "".
 // The grid stands at the offsets on the emulated terminal.
 std::string Difference(Emulator& emulator, const CellGrid& grid, OutputProfile profile, int columnOffset = 0,
@@ -377,20 +397,10 @@ TEST(AnsiWriter, EachAttributeSendsItsWrittenOutColoursInEveryProfile) {
         {0x9F, "\x1b[5;97;44mx", "\x1b[1;5;37;44mx", "\x1b[1;5mx"},
         {0xF1, "\x1b[5;34;47mx", "\x1b[5;34;47mx", "\x1b[5;7mx"},
     };
-    const std::string start = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
     for (const Case& c : cases) {
-        CellGrid grid;
-        for (Cell& cell : grid.cells) cell = {'x', c.attr};
-        grid.cursorVisible = false;
-        for (const auto& [colours, expected] : {std::pair{OutputProfile::Colours::Sixteen, c.sixteen},
-                                                std::pair{OutputProfile::Colours::Eight, c.eight},
-                                                std::pair{OutputProfile::Colours::Mono, c.mono}}) {
-            const OutputProfile profile{OutputProfile::Glyphs::Utf8, colours};
-            SCOPED_TRACE(ProfileName(profile) + " attribute " + std::to_string(c.attr));
-            const std::string out = AnsiWriter(profile).Update(nullptr, grid);
-            ASSERT_EQ(out.substr(0, start.size()), start);
-            EXPECT_EQ(out.substr(start.size(), std::string_view(expected).size()), expected);
-        }
+        EXPECT_TRUE(FirstDrawSends(OutputProfile::Colours::Sixteen, c.attr, c.sixteen));
+        EXPECT_TRUE(FirstDrawSends(OutputProfile::Colours::Eight, c.attr, c.eight));
+        EXPECT_TRUE(FirstDrawSends(OutputProfile::Colours::Mono, c.attr, c.mono));
     }
 }
 // clang-format on
@@ -409,19 +419,9 @@ TEST(AnsiWriter, VgaPaletteSendsCubeIndexesOrDirectColour) {
         {0x07, "\x1b[38;5;248;48;5;16mx", "\x1b[38;2;170;170;170;48;2;0;0;0mx"},
         {0x86, "\x1b[5;38;5;130;48;5;16mx", "\x1b[5;38;2;170;85;0;48;2;0;0;0mx"},
     };
-    const std::string start = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H";
     for (const Case& c : cases) {
-        CellGrid grid;
-        for (Cell& cell : grid.cells) cell = {'x', c.attr};
-        grid.cursorVisible = false;
-        for (const auto& [colours, expected] : {std::pair{OutputProfile::Colours::VgaIndexed, c.indexed},
-                                                std::pair{OutputProfile::Colours::VgaDirect, c.direct}}) {
-            const OutputProfile profile{OutputProfile::Glyphs::Utf8, colours};
-            SCOPED_TRACE(ProfileName(profile) + " attribute " + std::to_string(c.attr));
-            const std::string out = AnsiWriter(profile).Update(nullptr, grid);
-            ASSERT_EQ(out.substr(0, start.size()), start);
-            EXPECT_EQ(out.substr(start.size(), std::string_view(expected).size()), expected);
-        }
+        EXPECT_TRUE(FirstDrawSends(OutputProfile::Colours::VgaIndexed, c.attr, c.indexed));
+        EXPECT_TRUE(FirstDrawSends(OutputProfile::Colours::VgaDirect, c.attr, c.direct));
     }
 }
 

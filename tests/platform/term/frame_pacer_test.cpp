@@ -55,6 +55,17 @@ protected:
             if (pacer.FrameDue()) return true;
         return false;
     }
+    // Running output for `ms` more milliseconds: no frame however many lines
+    // go by until the last millisecond, then exactly one.
+    ::testing::AssertionResult FrameExactlyAfter(std::uint64_t ms) {
+        clock.Advance(ms - 1);
+        if (const int early = Run(640); early != 0)
+            return ::testing::AssertionFailure() << early << " frame(s) before " << ms << " ms";
+        clock.Advance(1);
+        if (const int due = Run(16); due != 1)
+            return ::testing::AssertionFailure() << due << " frames when " << ms << " ms were up";
+        return ::testing::AssertionSuccess();
+    }
     // A page of running output shown at a prompt, answered `transitMs` later
     // by a terminal that answers.
     void AnsweredPage(std::uint64_t transitMs) {
@@ -103,10 +114,7 @@ TEST_F(FramePacerTest, AnAnsweringTerminalPacesRunningOutputByItsAnswers) {
     EXPECT_EQ(test::TransitMs(pacer), 800);
     // Nonstop: no frame sooner than ten times that after output goes on.
     EXPECT_EQ(Run(1), 0);
-    clock.Advance(7999);
-    EXPECT_EQ(Run(64), 0);
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1);
+    EXPECT_TRUE(FrameExactlyAfter(8000));
 }
 
 TEST_F(FramePacerTest, RunningOutputWaitsForTheAnswerToTheLastFrame) {
@@ -124,10 +132,7 @@ TEST_F(FramePacerTest, RunningOutputWaitsForTheAnswerToTheLastFrame) {
     clock.Advance(1);
     EXPECT_EQ(Run(16), 0) << "the answer says the line has slowed";
     EXPECT_EQ(test::TransitMs(pacer), 1001);
-    clock.Advance(10010 - 1001 - 1);
-    EXPECT_EQ(Run(64), 0);
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1) << "ten of the new transits after output went on";
+    EXPECT_TRUE(FrameExactlyAfter(10010 - 1001)) << "ten of the new transits after output went on";
 }
 
 TEST_F(FramePacerTest, AnAnswerLongOverdueIsGivenUpOn) {
@@ -235,10 +240,7 @@ TEST_F(FramePacerTest, AFrameNotTakenHoldsTheNextAndItsTransitSetsThePace) {
     EXPECT_EQ(Run(16), 0);
     EXPECT_EQ(test::TransitMs(pacer), 600) << "written 600 ms before it was seen taken";
     // Frames no closer together than ten times that transit.
-    clock.Advance(6000 - 580 - 1);
-    EXPECT_EQ(Run(64), 0);
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1);
+    EXPECT_TRUE(FrameExactlyAfter(6000 - 580));
     EXPECT_EQ(Run(1), 0);
     clock.Advance(6000);
     EXPECT_EQ(Run(16), 1);
@@ -257,10 +259,7 @@ TEST_F(FramePacerTest, ATerminalThatNeverAnswersGetsFramesHalfASecondApart) {
     Present();
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(Run(1), 0);
-        clock.Advance(499);
-        EXPECT_EQ(Run(640), 0) << "frame " << frame;
-        clock.Advance(1);
-        EXPECT_EQ(Run(16), 1) << "frame " << frame;
+        EXPECT_TRUE(FrameExactlyAfter(500)) << "frame " << frame;
     }
 }
 
@@ -268,10 +267,7 @@ TEST_F(FramePacerTest, RunningOutputWaitsForTheFirstAnswerOfATerminalNotKnownToA
     // Nonstop typed ahead of the first page: the first frame asks, and the
     // next waits for its answer, which says how long a frame takes.
     EXPECT_EQ(Run(1), 0);
-    clock.Advance(499);
-    EXPECT_EQ(Run(640), 0) << "no answer yet says how long a frame takes";
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1);
+    EXPECT_TRUE(FrameExactlyAfter(500)) << "no answer yet says how long a frame takes";
     EXPECT_EQ(Run(1), 0);
     clock.Advance(900);
     EXPECT_EQ(Run(640), 0) << "the output queue is empty, but the answer is awaited";
@@ -279,10 +275,7 @@ TEST_F(FramePacerTest, RunningOutputWaitsForTheFirstAnswerOfATerminalNotKnownToA
     clock.Advance(10);
     EXPECT_EQ(Run(16), 0) << "the answer says a frame takes 910 ms";
     EXPECT_EQ(test::TransitMs(pacer), 910);
-    clock.Advance(9100 - 910 - 1);
-    EXPECT_EQ(Run(64), 0);
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1) << "ten transits after output went on";
+    EXPECT_TRUE(FrameExactlyAfter(9100 - 910)) << "ten transits after output went on";
 }
 
 TEST_F(FramePacerTest, RunningOutputWaitsASecondAtMostForAFirstAnswer) {
@@ -290,10 +283,7 @@ TEST_F(FramePacerTest, RunningOutputWaitsASecondAtMostForAFirstAnswer) {
     clock.Advance(500);
     EXPECT_EQ(Run(16), 1);
     EXPECT_EQ(Run(1), 0);
-    clock.Advance(999);
-    EXPECT_EQ(Run(640), 0);
-    clock.Advance(1);
-    EXPECT_EQ(Run(16), 1) << "taken not to answer: its output queue decides";
+    EXPECT_TRUE(FrameExactlyAfter(1000)) << "taken not to answer: its output queue decides";
     EXPECT_FALSE(pacer.AwaitsAnswers());
 }
 

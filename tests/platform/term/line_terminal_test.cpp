@@ -177,12 +177,22 @@ Environment Utf8Env() {
     return env;
 }
 
-TEST(LineTerminal, ReadsLinesFromAPipeUntilItsEnd) {
+// A line terminal over two pipes, in a UTF-8 locale: what the program reads
+// is typed into one, what it writes is read from the other.
+class LineTerminalOnPipes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pipes.Ok());
+        std::string error;
+        terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
+        ASSERT_NE(terminal, nullptr) << error;
+    }
+
     Pipes pipes;
-    ASSERT_TRUE(pipes.Ok());
-    std::string error;
-    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
-    ASSERT_NE(terminal, nullptr) << error;
+    std::unique_ptr<LineTerminal> terminal;
+};
+
+TEST_F(LineTerminalOnPipes, ReadsLinesFromAPipeUntilItsEnd) {
     EXPECT_FALSE(terminal->EchoesInput());
     EXPECT_EQ(terminal->Rows(), 0) << "a pipe has no height";
     pipes.Type("first\r\nsecond\n\xc3\xa9nd");
@@ -199,12 +209,7 @@ TEST(LineTerminal, ReadsLinesFromAPipeUntilItsEnd) {
     EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Closed) << "and stays so";
 }
 
-TEST(LineTerminal, WritesGlyphsInTheLocalesCharacterSet) {
-    Pipes pipes;
-    ASSERT_TRUE(pipes.Ok());
-    std::string error;
-    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
-    ASSERT_NE(terminal, nullptr) << error;
+TEST_F(LineTerminalOnPipes, WritesGlyphsInTheLocalesCharacterSet) {
     terminal->Print("\xB1\x1B");
     terminal->EndLine();
     terminal->Flush();
@@ -213,6 +218,7 @@ TEST(LineTerminal, WritesGlyphsInTheLocalesCharacterSet) {
     Environment ascii;
     ascii.Set("LANG", "C");
     terminal.reset();
+    std::string error;
     terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), ascii, error);
     ASSERT_NE(terminal, nullptr) << error;
     terminal->Print("\xB1\xC4");
@@ -220,27 +226,45 @@ TEST(LineTerminal, WritesGlyphsInTheLocalesCharacterSet) {
     EXPECT_EQ(pipes.Output(), std::string(1, kCp437ToAscii[0xB1]) + kCp437ToAscii[0xC4]);
 }
 
-TEST(LineTerminal, AReaderThatHasGoneEndsTheRunAsAHangUp) {
-    Pipes pipes;
-    ASSERT_TRUE(pipes.Ok());
-    std::string error;
-    auto terminal = LineTerminal::Open(pipes.ProgramIn(), pipes.ProgramOut(), Utf8Env(), error);
-    ASSERT_NE(terminal, nullptr) << error;
+TEST_F(LineTerminalOnPipes, AReaderThatHasGoneEndsTheRunAsAHangUp) {
     pipes.StopReading();
     pipes.Type("an answer\n");
     EXPECT_EQ(terminal->ReadLine({.prompt = "Question? "}).type, LineEvent::Type::Closed)
         << "no SIGPIPE ends the program";
 }
 
-TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
+// A pseudo-terminal (of the given size, or the kernel's default) with a line
+// terminal in a UTF-8 locale on its slave side; the test types on and reads
+// from the master side. The terminal goes before the descriptors.
+struct PtyLineTerminal {
+    explicit PtyLineTerminal(const winsize* size = nullptr) {
+        if (openpty(&master, &slave, nullptr, nullptr, size) != 0) {
+            error = "no pseudo-terminal";
+            return;
+        }
+        terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
+    }
+    ~PtyLineTerminal() {
+        terminal.reset();
+        for (int fd : {master, slave})
+            if (fd >= 0) close(fd);
+    }
+    PtyLineTerminal(const PtyLineTerminal&) = delete;
+    PtyLineTerminal& operator=(const PtyLineTerminal&) = delete;
+
     int master = -1, slave = -1;
+    std::string error;
+    std::unique_ptr<LineTerminal> terminal;
+};
+
+TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 24;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
-    std::string error;
-    auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
-    ASSERT_NE(terminal, nullptr) << error;
+    PtyLineTerminal pty(&ws);
+    ASSERT_NE(pty.terminal, nullptr) << pty.error;
+    auto& terminal = pty.terminal;
+    const int master = pty.master;
     EXPECT_TRUE(terminal->EchoesInput());
     EXPECT_EQ(terminal->Rows(), 24);
     raise(SIGINT);  // as the terminal sends it for Ctrl+C
@@ -253,9 +277,6 @@ TEST(LineTerminal, CtrlCAndAHangUpComeBetweenLinesOnATerminal) {
     const LineEvent end = terminal->ReadLine({});
     ASSERT_EQ(end.type, LineEvent::Type::End);
     EXPECT_EQ(end.signal, SIGTERM);
-    terminal.reset();
-    close(master);
-    close(slave);
 }
 
 // What the pty's other side has been sent so far.
@@ -304,33 +325,28 @@ TEST(LineTerminal, OnATerminalTheAnswerThereIsEdited) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int master = -1, slave = -1;
-        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        std::string error;
-        auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
-        ASSERT_NE(terminal, nullptr) << error;
+        PtyLineTerminal pty;
+        ASSERT_NE(pty.terminal, nullptr) << pty.error;
+        auto& terminal = pty.terminal;
+        const int master = pty.master;
         EXPECT_TRUE(terminal->EditsInitialText());
         ASSERT_EQ(write(master, c.typed.data(), c.typed.size()), ssize_t(c.typed.size()));
-        const LineEvent e =
-            terminal->ReadLine({.prompt = "Name: ", .initial = "Old Name", .rule = {.limit = 10, .takes = NotTheLineEndGlyph}});
+        const LineEvent e = terminal->ReadLine(
+            {.prompt = "Name: ", .initial = "Old Name", .rule = {.limit = 10, .takes = NotTheLineEndGlyph}});
         ASSERT_EQ(e.type, LineEvent::Type::Line);
         EXPECT_EQ(e.text, c.stored);
         EXPECT_EQ(e.cut, c.cut);
         const std::string shown = Shown(master);
         EXPECT_EQ(shown.rfind("Name: Old Name", 0), 0u) << shown;
         EXPECT_TRUE(OnlyGlyphsAndLineMoves(shown)) << shown;
-        terminal.reset();
-        close(master);
-        close(slave);
     }
 }
 
 TEST(LineTerminal, OnATerminalKeysTypedAheadStopsAndEndsAreKept) {
-    int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    std::string error;
-    auto terminal = LineTerminal::Open(slave, slave, Utf8Env(), error);
-    ASSERT_NE(terminal, nullptr) << error;
+    PtyLineTerminal pty;
+    ASSERT_NE(pty.terminal, nullptr) << pty.error;
+    auto& terminal = pty.terminal;
+    const int master = pty.master;
     // a b c, Left, X, Backspace, Y, Enter; then a line typed ahead.
     const std::string typed = "abc\x1b[DX\x7fY\rnext\r";
     ASSERT_EQ(write(master, typed.data(), typed.size()), ssize_t(typed.size()));
@@ -356,9 +372,6 @@ TEST(LineTerminal, OnATerminalKeysTypedAheadStopsAndEndsAreKept) {
     EXPECT_EQ(e.text, "");
     ASSERT_EQ(write(master, "\x04", 1), 1);
     EXPECT_EQ(terminal->ReadLine({}).type, LineEvent::Type::Closed);
-    terminal.reset();
-    close(master);
-    close(slave);
 }
 
 }  // namespace
